@@ -1,0 +1,172 @@
+#include "platform/Platform.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "platform/MessageQueue.h"
+
+namespace platform {
+
+// ---- default services: the operating system's ----
+
+uint32_t Backend::TickCount() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return uint32_t(uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u);
+}
+
+void Backend::Sleep(uint32_t ms) {
+    timespec ts{time_t(ms / 1000), long(ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0) {
+    }
+}
+
+std::string Backend::ModuleFileName() {
+    char path[1024];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return std::string();
+    return std::string(path, size_t(n));
+}
+
+std::time_t Backend::TimeOfDay() { return std::time(nullptr); }
+
+namespace {
+
+// Before a backend starts only the services above exist.
+class StandIn final : public Backend {
+public:
+    WindowHandle CreateNativeWindow(const WindowDesc&) override { return 0; }
+    void DestroyNativeWindow(WindowHandle) override {}
+    void SetCaption(WindowHandle, const std::string&) override {}
+    Rect WindowRect(WindowHandle) override { return {}; }
+    Rect ClientRect(WindowHandle) override { return {}; }
+    void SetClientSize(WindowHandle, int32_t, int32_t) override {}
+    void Show(WindowHandle, bool) override {}
+    void SetSmallIcon(WindowHandle, const IconImage&) override {}
+    int32_t GetSystemMetric(SystemMetric) override { return 0; }
+    void FillWindowRect(WindowHandle, const Rect&, uint32_t) override {}
+    void CopyToWindow(WindowHandle, int32_t, int32_t, int32_t, int32_t, const PixelView&, int32_t,
+                      int32_t) override {}
+    void StretchToWindow(WindowHandle, const Rect&, const PixelView&, const Rect&) override {}
+    int ShowMessageBox(WindowHandle, const std::string&, const std::string&, uint32_t) override {
+        return IDCANCEL;
+    }
+    void ShowAboutBox(WindowHandle, const AboutBoxDesc&) override {}
+};
+
+Backend* g_backend = nullptr;
+
+std::map<WindowHandle, WindowTarget*>& Targets() {
+    static std::map<WindowHandle, WindowTarget*> targets;
+    return targets;
+}
+
+}  // namespace
+
+Backend& Current() {
+    static StandIn standIn;
+    return g_backend ? *g_backend : standIn;
+}
+
+void Install(Backend* backend) { g_backend = backend; }
+
+uint32_t GetTickCount() { return Current().TickCount(); }
+void Sleep(uint32_t ms) { Current().Sleep(ms); }
+std::string ModuleFileName() { return Current().ModuleFileName(); }
+std::time_t TimeOfDay() { return Current().TimeOfDay(); }
+
+WindowHandle CreateMainWindow(const WindowDesc& desc) {
+    WindowHandle h = Current().CreateNativeWindow(desc);
+    if (h) Targets()[h] = desc.target;
+    return h;
+}
+
+bool IsWindow(WindowHandle window) { return window && Targets().count(window) != 0; }
+
+void DestroyWindow(WindowHandle window) {
+    if (!IsWindow(window)) return;
+    SendMessage(window, WM_DESTROY, 0, 0);
+    ThreadQueue().DropWindow(window);
+    Current().DestroyNativeWindow(window);
+    Targets().erase(window);
+}
+
+intptr_t SendMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    auto it = Targets().find(window);
+    if (it == Targets().end() || !it->second) return 0;
+    return it->second->WindowProc(message, wParam, lParam);
+}
+
+intptr_t DefWindowProc(WindowHandle window, uint32_t message, uintptr_t, intptr_t) {
+    if (message == WM_CLOSE) DestroyWindow(window);
+    return 0;
+}
+
+void SetCaption(WindowHandle w, const std::string& text) { Current().SetCaption(w, text); }
+Rect GetWindowRect(WindowHandle w) { return Current().WindowRect(w); }
+Rect GetClientRect(WindowHandle w) { return Current().ClientRect(w); }
+void SetClientSize(WindowHandle w, int32_t width, int32_t height) { Current().SetClientSize(w, width, height); }
+void ShowWindow(WindowHandle w, bool visible) { Current().Show(w, visible); }
+void SetSmallIcon(WindowHandle w, const IconImage& icon) { Current().SetSmallIcon(w, icon); }
+int32_t GetSystemMetric(SystemMetric which) { return Current().GetSystemMetric(which); }
+void FillWindowRect(WindowHandle w, const Rect& r, uint32_t rgb) { Current().FillWindowRect(w, r, rgb); }
+void CopyToWindow(WindowHandle w, int32_t dx, int32_t dy, int32_t cw, int32_t ch, const PixelView& src, int32_t sx,
+                  int32_t sy) {
+    Current().CopyToWindow(w, dx, dy, cw, ch, src, sx, sy);
+}
+void StretchToWindow(WindowHandle w, const Rect& dst, const PixelView& src, const Rect& srcRect) {
+    Current().StretchToWindow(w, dst, src, srcRect);
+}
+int MessageBox(WindowHandle owner, const std::string& text, const std::string& title, uint32_t type) {
+    return Current().ShowMessageBox(owner, text, title, type);
+}
+void ShowAboutBox(WindowHandle owner, const AboutBoxDesc& desc) { Current().ShowAboutBox(owner, desc); }
+
+void PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    ThreadQueue().Post(Message{window, message, wParam, lParam, GetTickCount(), {}});
+}
+
+void PostQuitMessage(int exitCode) { ThreadQueue().PostQuit(exitCode); }
+
+bool PeekMessage(Message& out) {
+    Current().PumpEvents();
+    return ThreadQueue().Remove(out, GetTickCount());
+}
+
+// The engine reads key messages only; no character messages are made.
+void TranslateMessage(const Message&) {}
+
+intptr_t DispatchMessage(const Message& message) {
+    return SendMessage(message.window, message.message, message.wParam, message.lParam);
+}
+
+void SetTimer(WindowHandle window, uintptr_t id, uint32_t intervalMs) {
+    ThreadQueue().SetTimer(window, id, intervalMs, GetTickCount());
+}
+
+void KillTimer(WindowHandle window, uintptr_t id) { ThreadQueue().KillTimer(window, id); }
+
+void InvalidateRect(WindowHandle window, const Rect& rect) { ThreadQueue().Invalidate(window, rect); }
+
+Rect PaintRect(WindowHandle window) { return ThreadQueue().PaintRect(window); }
+
+bool IsInputMessage(uint32_t m) {
+    return (m >= WM_KEYDOWN && m <= WM_SYSKEYUP) || (m >= WM_MOUSEMOVE && m <= WM_MOUSEWHEEL);
+}
+
+bool PumpModal(WindowHandle owner) {
+    Message m;
+    while (PeekMessage(m)) {
+        if (m.message == WM_QUIT) {
+            PostQuitMessage(int(m.wParam));
+            return false;
+        }
+        if (m.window == owner && IsInputMessage(m.message)) continue;
+        DispatchMessage(m);
+    }
+    return true;
+}
+
+}  // namespace platform

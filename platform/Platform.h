@@ -1,0 +1,149 @@
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/Messages.h"
+
+// The one place where the engine meets the operating system. The engine calls
+// the free functions below; a backend (Qt for players, headless for tests)
+// fills them in. Text crossing this layer is Shift-JIS on the engine side.
+namespace platform {
+
+// The receiver of a window's messages (the engine's window procedure).
+class WindowTarget {
+public:
+    virtual ~WindowTarget() = default;
+    virtual intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
+};
+
+struct MenuItem {
+    std::string text;               // Shift-JIS
+    uint32_t id = 0;                // WM_COMMAND id; 0 for a pop-up or separator
+    std::vector<MenuItem> items;    // non-empty for a pop-up
+};
+using Menu = std::vector<MenuItem>;  // the menu bar's pop-ups
+
+// A 24-bit picture of blue, green, red bytes with rows bottom-up.
+struct PixelView {
+    const uint8_t* bits = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t stride = 0;  // bytes from one row to the next
+};
+
+// A small icon as 32-bit ARGB pixels, rows top-down.
+struct IconImage {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> argb;
+};
+
+struct WindowDesc {
+    std::string caption;  // Shift-JIS
+    Rect frame;           // left, top, width as right, height as bottom
+    const Menu* menu = nullptr;
+    WindowTarget* target = nullptr;
+};
+
+// A modal box with a title, one static text and an OK button.
+struct AboutBoxDesc {
+    std::string caption;
+    std::string text;
+};
+
+enum SystemMetric { SM_CYMENU = 15, SM_CYCAPTION = 4, SM_CXSCREEN = 0, SM_CYSCREEN = 1 };
+
+// What a backend provides. The clock, the executable's path and the time of
+// day have working defaults, because the engine object is built by static
+// construction before any backend starts.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual uint32_t TickCount();
+    virtual void Sleep(uint32_t ms);
+    virtual std::string ModuleFileName();
+    virtual std::time_t TimeOfDay();
+
+    // Delivers pending native events into the message queue; never waits.
+    virtual void PumpEvents() {}
+
+    virtual WindowHandle CreateNativeWindow(const WindowDesc& desc) = 0;
+    virtual void DestroyNativeWindow(WindowHandle window) = 0;
+    virtual void SetCaption(WindowHandle window, const std::string& text) = 0;
+    // Outer frame position; width and height of the whole window.
+    virtual Rect WindowRect(WindowHandle window) = 0;
+    virtual Rect ClientRect(WindowHandle window) = 0;
+    // Makes the client area exactly width x height, fixed in size.
+    virtual void SetClientSize(WindowHandle window, int32_t width, int32_t height) = 0;
+    virtual void Show(WindowHandle window, bool visible) = 0;
+    virtual void SetSmallIcon(WindowHandle window, const IconImage& icon) = 0;
+    virtual int32_t GetSystemMetric(SystemMetric which) = 0;
+
+    // Drawing into the window's own image; the screen follows at its pace.
+    virtual void FillWindowRect(WindowHandle window, const Rect& rect, uint32_t rgb) = 0;
+    virtual void CopyToWindow(WindowHandle window, int32_t dx, int32_t dy, int32_t w, int32_t h,
+                              const PixelView& src, int32_t sx, int32_t sy) = 0;
+    virtual void StretchToWindow(WindowHandle window, const Rect& dst, const PixelView& src,
+                                 const Rect& srcRect) = 0;
+
+    // Modal boxes. While one is open the backend keeps dispatching the
+    // queue's messages (input to the main window is blocked).
+    virtual int ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& title,
+                               uint32_t type) = 0;
+    virtual void ShowAboutBox(WindowHandle owner, const AboutBoxDesc& desc) = 0;
+};
+
+// The installed backend; before any is installed, a stand-in that has only
+// the clock, the executable's path and the time of day.
+Backend& Current();
+void Install(Backend* backend);
+
+// ---- services ----
+uint32_t GetTickCount();
+void Sleep(uint32_t ms);
+std::string ModuleFileName();
+std::time_t TimeOfDay();
+
+// ---- windows ----
+WindowHandle CreateMainWindow(const WindowDesc& desc);
+void DestroyWindow(WindowHandle window);
+bool IsWindow(WindowHandle window);
+intptr_t SendMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+intptr_t DefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+void SetCaption(WindowHandle window, const std::string& text);
+Rect GetWindowRect(WindowHandle window);
+Rect GetClientRect(WindowHandle window);
+void SetClientSize(WindowHandle window, int32_t width, int32_t height);
+void ShowWindow(WindowHandle window, bool visible);
+void SetSmallIcon(WindowHandle window, const IconImage& icon);
+int32_t GetSystemMetric(SystemMetric which);
+void FillWindowRect(WindowHandle window, const Rect& rect, uint32_t rgb);
+void CopyToWindow(WindowHandle window, int32_t dx, int32_t dy, int32_t w, int32_t h, const PixelView& src,
+                  int32_t sx, int32_t sy);
+void StretchToWindow(WindowHandle window, const Rect& dst, const PixelView& src, const Rect& srcRect);
+int MessageBox(WindowHandle owner, const std::string& text, const std::string& title, uint32_t type);
+void ShowAboutBox(WindowHandle owner, const AboutBoxDesc& desc);
+
+// ---- the thread's message queue ----
+void PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+void PostQuitMessage(int exitCode);
+// Removes the next message if there is one; never waits.
+bool PeekMessage(Message& out);
+void TranslateMessage(const Message& message);
+intptr_t DispatchMessage(const Message& message);
+void SetTimer(WindowHandle window, uintptr_t id, uint32_t intervalMs);
+void KillTimer(WindowHandle window, uintptr_t id);
+// Marks part of a window as needing a repaint (WM_PAINT when nothing else waits).
+void InvalidateRect(WindowHandle window, const Rect& rect);
+// The rectangle of the WM_PAINT message removed last for that window.
+Rect PaintRect(WindowHandle window);
+// One round of a modal loop: dispatches every waiting message except input
+// to the owner window. Returns false once WM_QUIT was seen (it stays queued).
+bool PumpModal(WindowHandle owner);
+
+bool IsInputMessage(uint32_t message);
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace platform {
+
+// The test backend: no display, a clock that only moves when the engine
+// sleeps or the test advances it, input the test injects, and message boxes
+// answered from a script that records every box shown.
+class HeadlessBackend : public Backend {
+public:
+    struct Box {
+        std::string text;   // Shift-JIS, as the engine passed it
+        std::string title;
+        uint32_t type = 0;
+        int answer = 0;
+    };
+    struct Answer {
+        int button;
+        uint32_t holdMs;  // time on the clock the box stays open
+    };
+    struct Window {
+        std::string caption;
+        Rect frame;  // left, top, right, bottom of the whole window
+        int32_t clientWidth = 0;
+        int32_t clientHeight = 0;
+        bool visible = false;
+        Menu menu;
+        IconImage icon;
+        std::vector<uint8_t> image;  // client pixels, 0xRRGGBB per pixel, rows top-down
+    };
+
+    HeadlessBackend();
+
+    // Clock.
+    uint32_t TickCount() override { return now_; }
+    void Sleep(uint32_t ms) override { now_ += ms; }
+    void Advance(uint32_t ms) { now_ += ms; }
+    void SetTick(uint32_t tick) { now_ = tick; }
+    std::string ModuleFileName() override { return moduleFileName; }
+    std::time_t TimeOfDay() override { return timeOfDay; }
+
+    std::string moduleFileName = "/nonexistent/velamor";
+    std::time_t timeOfDay = 1700000000;
+
+    // Input, stamped with the clock and queued in order.
+    void Inject(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
+    void KeyDown(uint32_t vk, bool alt = false);
+    void KeyUp(uint32_t vk, bool alt = false);
+    void MouseMove(int x, int y);
+    void LeftClick(int x, int y);
+    void RightClick(int x, int y);
+    void Wheel(int notches);  // positive turns away from the player
+    void CloseBox();          // the window manager's close request
+    void MenuCommand(uint32_t id);
+
+    // Message boxes: the answers given in order; an unscripted box gets its
+    // default button (OK or Yes).
+    void AnswerNext(int button, uint32_t holdMs = 0) { answers_.push_back({button, holdMs}); }
+    const std::vector<Box>& Boxes() const { return boxes_; }
+    // Called for every box while it is open (after each modal round).
+    std::function<void(const Box&)> onBox;
+
+    WindowHandle MainWindow() const { return main_; }
+    const Window* WindowState(WindowHandle h) const;
+    uint32_t PixelAt(int x, int y) const;  // client pixel as 0xRRGGBB
+
+    // Backend.
+    WindowHandle CreateNativeWindow(const WindowDesc& desc) override;
+    void DestroyNativeWindow(WindowHandle window) override;
+    void SetCaption(WindowHandle window, const std::string& text) override;
+    Rect WindowRect(WindowHandle window) override;
+    Rect ClientRect(WindowHandle window) override;
+    void SetClientSize(WindowHandle window, int32_t width, int32_t height) override;
+    void Show(WindowHandle window, bool visible) override;
+    void SetSmallIcon(WindowHandle window, const IconImage& icon) override;
+    int32_t GetSystemMetric(SystemMetric which) override;
+    void FillWindowRect(WindowHandle window, const Rect& rect, uint32_t rgb) override;
+    void CopyToWindow(WindowHandle window, int32_t dx, int32_t dy, int32_t w, int32_t h, const PixelView& src,
+                      int32_t sx, int32_t sy) override;
+    void StretchToWindow(WindowHandle window, const Rect& dst, const PixelView& src, const Rect& srcRect) override;
+    int ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& title,
+                       uint32_t type) override;
+    void ShowAboutBox(WindowHandle owner, const AboutBoxDesc& desc) override;
+
+    std::vector<AboutBoxDesc> aboutBoxes;
+
+    // Frame sizes of the imaginary window manager.
+    static constexpr int32_t kFrame = 4;
+    static constexpr int32_t kCaption = 24;
+    static constexpr int32_t kMenuBar = 20;
+
+private:
+    Window* Find(WindowHandle h);
+    void Hold(WindowHandle owner, uint32_t ms);
+
+    uint32_t now_ = 1000;
+    WindowHandle next_ = 1;
+    WindowHandle main_ = 0;
+    std::map<WindowHandle, Window> windows_;
+    std::deque<Answer> answers_;
+    std::vector<Box> boxes_;
+};
+
+}  // namespace platform
