@@ -77,6 +77,23 @@ void Sleep(uint32_t ms) { Current().Sleep(ms); }
 std::string ModuleFileName() { return Current().ModuleFileName(); }
 std::time_t TimeOfDay() { return Current().TimeOfDay(); }
 
+static std::string& CommandLineText() {
+    static std::string text;
+    return text;
+}
+
+void SetCommandLine(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line += ' ';
+        line += argv[i];
+    }
+    CommandLineText() = line;
+}
+
+void SetCommandLine(const std::string& line) { CommandLineText() = line; }
+std::string CommandLine() { return CommandLineText(); }
+
 WindowHandle CreateMainWindow(const WindowDesc& desc) {
     WindowHandle h = Current().CreateNativeWindow(desc);
     if (h) Targets()[h] = desc.target;

@@ -106,6 +106,10 @@ uint32_t GetTickCount();
 void Sleep(uint32_t ms);
 std::string ModuleFileName();
 std::time_t TimeOfDay();
+// The program's arguments joined by blanks, as one command line.
+void SetCommandLine(int argc, char** argv);
+void SetCommandLine(const std::string& line);
+std::string CommandLine();
 
 // ---- windows ----
 WindowHandle CreateMainWindow(const WindowDesc& desc);

@@ -1,0 +1,99 @@
+#include "common/ScriptException.h"
+#include "executive/MainExecutive.h"
+
+void MainExecutive::Step(platform::WindowHandle window, platform::Message* message) {
+    MainWindowHandle = window;
+    LastMessageRecord = message;
+    if (!EngineRunning) return;
+    try {
+        if (TextWin.PageWaitOn() || ClickMapActive || TimedWaitActive || BranchWaitActive) platform::Sleep(1);
+        if (ChoiceReopenPending) {
+            ReopenSetAsideChoice();
+            ChoiceReopenPending = 0;
+            return;
+        }
+        if (Audio.Update() == 1 && Audio.VoicePending) {
+            TextWin.BeginPageWait();
+            Audio.VoicePending = Audio.VoiceSuppressed = Audio.VoiceLinked = 0;
+        }
+        if (Audio.LoopSoundActive == 1) Audio.KeepLoopSoundPlaying();
+        if (Audio.MediaFading == 1) {
+            Audio.StepMediaBgmFadeOut(FrameTime);
+            return;
+        }
+        if (MovieWaitActive) {
+            if (Movie.Poll() == 0) return;
+            MovieWaitActive = 0;
+        }
+
+        if (LayerMoveActive) {
+            StepLayerMove();
+        } else if (TimedWaitActive) {
+            StepTimedWait();
+        } else if (Draw.ScreenEffectRunning()) {
+            // Screen effects come with the compositor's effects.
+        } else if (Draw.TransitionRunning()) {
+            // Transitions come with the compositor's transitions.
+        } else if (Audio.VoiceHold != 1) {
+            if (LayerAnimationsActive) StepLayerAnimations();
+            if (BranchWaitActive == 1) {
+                if (BranchTimeoutLine != -1) StepBranchTimeout(FrameTime);
+            } else if (!ClickMapActive) {
+                if (Operands.LineFinished) NextLine();
+                if (SkipToNextChoice == 2) SkipToNextChoice = 0;
+                if (SkipToUnread == 2) SkipToUnread = 0;
+                ScriptStep();
+            }
+        }
+    } catch (const ScriptException& e) {
+        platform::MessageBox(MainWindowHandle, e.Text(), "エラー", platform::MB_OK | platform::MB_ICONERROR);
+        EngineRunning = 0;
+    }
+}
+
+void MainExecutive::ScriptStep() {
+    PrepareMessageLine();
+    if (KeySkipActive && TextWin.PageWaitOn()) {
+        PassPage();
+        return;
+    }
+    if (!ChoiceOpen && !SkipToNextChoice && !SkipToUnread) {
+        int r = TextWin.RevealMessage(Draw, MainWindowHandle, WorkingLine, FrameTime);
+        if (r == 0) Operands.LineFinished = 1;
+    }
+    if (TextWin.PageWaitOn()) {
+        if (AutoPageDue() == 1) {
+            if (Mode == ModeChoice) return;
+            CmdPageNew();
+            return;
+        }
+        ShowWaitIcon();
+        return;
+    }
+    int code = Operands.ReadCommandCode(WorkingLine);
+    DispatchCommand(code);
+}
+
+void MainExecutive::NextLine() {
+    ScriptLineList& scene = Archives.Scene();
+    FetchedLine = scene.CurrentRecord();
+    if (FetchedLine.Length == 10 && std::string(FetchedLine.text, 10) == "<File End>" && FetchedLine.text[10] == 0) {
+        if (!CallStack.empty())
+            ReturnFromScript();
+        else
+            JumpToScene(0);
+        LocalVariables.clear();
+        LocalCount = 0;
+    }
+    WorkingLine.Zero();
+    scene.NextRecord();
+}
+
+void MainExecutive::StepKeyframeAnimation(bool finish) {
+    (void)finish;
+    // The keyframe timeline comes with the keyframe animations; an empty one
+    // ends at once and hands the screen back to the text mode.
+    KeyframeRunning = 0;
+    Mode = ModeText;
+    Draw.SetWholeScreenChange(1);
+}

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds Velamor and the demo game, then starts the demo in a window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build
+if [ ! -f build/demo/game/dSy.dat ]; then
+  echo "No demo game is there yet: build/velamor is built, but it has no game to run."
+  exit 0
+fi
+exec build/demo/game/velamor

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds Velamor and runs every test: once in a normal build, once with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+run() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" -DVELAMOR_BUILD_BENCH=OFF
+  cmake --build "$dir" -j "$jobs"
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
+}
+
+echo "== normal build =="
+run build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== sanitizer build =="
+run build-asan -DCMAKE_BUILD_TYPE=Debug -DVELAMOR_SANITIZE=ON

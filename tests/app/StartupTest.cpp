@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/VelamorApp.h"
+#include "platform/Platform.h"
+#include "tests/support/HeadlessFixture.h"
+
+namespace fs = std::filesystem;
+
+TEST(CommandLine, SceneNumberFollowsTheDecimalPrefixRule) {
+    struct Case {
+        const char* line;
+        int32_t scene;
+    } cases[] = {
+        {"12", 12},           {"", 0},          {"abc", 0},        {" 7a", 7},
+        {"  -3", -3},         {"+5", 5},        {"2147483647", 2147483647},
+        {"2147483648", 0},    {"-2147483648", -2147483647 - 1}, {"99999999999999999999", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CVelamorApp::ParseSceneNumber(c.line), c.scene) << c.line;
+}
+
+class AppTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        folder = fs::temp_directory_path() / ("velamor-app-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        backend->moduleFileName = (folder / "velamor").string();
+        platform::SetCommandLine("");
+    }
+    void TearDown() override {
+        app.reset();
+        fs::remove_all(folder);
+        HeadlessTest::TearDown();
+    }
+    // Runs the loop until it ends or the turn limit is reached; the turn count.
+    int RunLoop(int limit) {
+        int turns = 0;
+        while (turns < limit && app->LoopTurn()) ++turns;
+        return turns;
+    }
+    fs::path folder;
+    std::unique_ptr<CVelamorApp> app;
+};
+
+TEST_F(AppTest, EmptyGameFolderReportsTheSystemFileAndEndsWithoutAsking) {
+    app = std::make_unique<CVelamorApp>();
+    ASSERT_TRUE(app->StartUp());
+    EXPECT_LT(RunLoop(100), 100);  // the posted close ends the loop at once
+    ASSERT_EQ(backend->Boxes().size(), 1u);
+    const auto& box = backend->Boxes()[0];
+    EXPECT_EQ(box.text, (folder / "dSy.dat").string() + "開けません");
+    EXPECT_EQ(box.title, "初期起動エラー 1");
+    EXPECT_EQ(box.type, platform::MB_OK | platform::MB_ICONERROR);
+    EXPECT_EQ(app->ExitCode(), 0);
+    EXPECT_EQ(app->Engine().InitDone, 0);
+    EXPECT_EQ(app->Engine().EngineRunning, 0);
+    EXPECT_TRUE(fs::is_empty(folder));  // nothing was written
+}
+
+TEST_F(AppTest, ExitQuestionNoKeepsRunningYesEnds) {
+    app = std::make_unique<CVelamorApp>();
+    ASSERT_TRUE(app->MainWindow().Create("game"));
+    app->Engine().InitDone = 1;
+    app->Engine().Caption = "game";
+
+    backend->AnswerNext(platform::IDNO);
+    backend->KeyDown(platform::VK_ESCAPE);  // Esc asks to close
+    EXPECT_EQ(RunLoop(20), 20);
+    ASSERT_EQ(backend->Boxes().size(), 1u);
+    EXPECT_EQ(backend->Boxes()[0].text, "終了しますか？");
+    EXPECT_EQ(backend->Boxes()[0].title, "game");
+    EXPECT_EQ(backend->Boxes()[0].type, platform::MB_YESNO | platform::MB_ICONQUESTION);
+    EXPECT_TRUE(platform::IsWindow(app->MainWindow().Handle()));
+
+    backend->AnswerNext(platform::IDYES);
+    backend->CloseBox();
+    EXPECT_LT(RunLoop(20), 20);
+    EXPECT_EQ(backend->Boxes().size(), 2u);
+    EXPECT_EQ(app->ExitCode(), 0);
+    EXPECT_FALSE(platform::IsWindow(app->MainWindow().Handle()));
+}
+
+TEST_F(AppTest, MenuExitAndAboutBox) {
+    app = std::make_unique<CVelamorApp>();
+    ASSERT_TRUE(app->MainWindow().Create("game"));
+    app->Engine().InitDone = 1;
+    app->Engine().ExitQuestion = 0;
+    app->Engine().Caption = "game";
+    backend->MenuCommand(32802);
+    backend->MenuCommand(32771);
+    EXPECT_LT(RunLoop(20), 20);
+    ASSERT_EQ(backend->aboutBoxes.size(), 1u);
+    EXPECT_EQ(backend->aboutBoxes[0].caption, "game");
+    EXPECT_TRUE(backend->Boxes().empty());  // no question when it is turned off
+}
+
+TEST_F(AppTest, FirstFrameTimeCountsFromStartUp) {
+    app = std::make_unique<CVelamorApp>();
+    ASSERT_TRUE(app->StartUp());
+    backend->Advance(25);
+    app->LoopTurn();
+    EXPECT_EQ(app->Engine().FrameTime, 25u);
+}
