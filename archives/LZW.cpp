@@ -16,6 +16,7 @@ void LZW::OpenAndLoadStartScript(const std::string& moduleDir) {
     throw ScriptException("開始スクリプトを開けません");
 }
 
+int LZW::LoadScript(int) { return 0; }
 int LZW::LoadMusicFileNames() { return 0; }
 int LZW::LoadMovieFileNames() { return 0; }
 int LZW::LoadNestedIntLists() { return 0; }

@@ -16,6 +16,7 @@ public:
     void OpenAndLoadStartScript(const std::string& moduleDir);
 
     // Loaders answer 1 when they read something, 0 otherwise.
+    int LoadScript(int id);
     int LoadMusicFileNames();
     int LoadMovieFileNames();
     int LoadNestedIntLists();

@@ -4,7 +4,10 @@
 
 int CommandOperands::ReadCommandCode(ScriptRecord&) { return -1; }
 void MainExecutive::DispatchCommand(int) {}
-void MainExecutive::JumpToScene(int scene) { CurrentScene = scene; Archives.Scene().Rewind(); }
+void MainExecutive::JumpToScene(int scene) {
+    CurrentScene = scene;
+    Archives.LoadScript(scene);
+}
 void MainExecutive::ReturnFromScript() { CallStack.pop_back(); }
 void MainExecutive::PassPage() {}
 int MainExecutive::AutoPageDue() { return 0; }

@@ -9,4 +9,3 @@ void MainExecutive::PrepareMessageLine() {
     Operands.LineFinished = 0;
 }
 
-void MainExecutive::SetCaption() { Caption = Archives.Caption(); }

@@ -1,0 +1,3 @@
+#include "executive/MainExecutive.h"
+
+void MainExecutive::SetCaption() { Caption = Archives.Caption(); }
