@@ -82,6 +82,11 @@ TEST_F(QtWindowTest, ExposureAsksTheEngineToPaintTheClient) {
         if (m.message == WM_PAINT && m.window == window) painted = true;
     EXPECT_TRUE(painted);
     EXPECT_EQ(PaintRect(window), (Rect{0, 0, kWidth, kHeight}));
+    // The engine's own drawing repaints the screen without echoing WM_PAINT,
+    // which would make it draw again for ever.
+    FillWindowRect(window, {0, 0, 10, 10}, 0xFF0000);
+    Top()->repaint();
+    while (PeekMessage(m)) EXPECT_NE(m.message, WM_PAINT);
 }
 
 TEST_F(QtWindowTest, ScreenMetricsAreThePrimaryScreen) {
