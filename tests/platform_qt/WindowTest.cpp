@@ -76,10 +76,14 @@ TEST_F(QtWindowTest, ExposureAsksTheEngineToPaintTheClient) {
     ShowWindow(window, false);
     Drain();
     ShowWindow(window, true);
+    // A display server answers in its own time.
     Message m;
     bool painted = false;
-    while (PeekMessage(m))
-        if (m.message == WM_PAINT && m.window == window) painted = true;
+    for (int tries = 0; tries < 400 && !painted; ++tries) {
+        while (PeekMessage(m))
+            if (m.message == WM_PAINT && m.window == window) painted = true;
+        if (!painted) Sleep(5);
+    }
     EXPECT_TRUE(painted);
     EXPECT_EQ(PaintRect(window), (Rect{0, 0, kWidth, kHeight}));
     // The engine's own drawing repaints the screen without echoing WM_PAINT,
