@@ -38,7 +38,8 @@ void MainExecutive::Initialize(platform::WindowHandle window) {
                              uint32_t(defs.Get("FB:") & 0xFF) << 16;
         TextWin.ShadowColour = uint32_t(defs.Get("BR:") & 0xFF) | uint32_t(defs.Get("BG:") & 0xFF) << 8 |
                                uint32_t(defs.Get("BB:") & 0xFF) << 16;
-        ReadMarks.assign(size_t(Archives.CategoryCount('a')), {});
+        ReadMarks.clear();
+        for (int32_t scene = 0; scene < Archives.CategoryCount('a'); ++scene) ReadMarks[scene];
         GV = defs.Get("GV:");
         GlobalVariables.clear();
         for (int32_t i = 0; i < GV; ++i) GlobalVariables[i] = 0;

@@ -25,6 +25,10 @@ public:
     uint32_t TextColour = 0;
     uint32_t ShadowColour = 0;
 
+    // ---- read and written by the script executive ----
+    int32_t RevealPos = 0;   // reveal position in the current line
+    int32_t SkipReveal = 0;  // text shown at once while key skipping
+
 private:
     int pageWait_ = 0;
 };
