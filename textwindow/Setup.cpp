@@ -70,6 +70,8 @@ void CTextWin::ApplyDefinitions(const SystemDefinitions& defs) {
     const int32_t h = std::max(defs.Get("H:"), FrameBuffer::kFrameHeight);
     FontSize = std::clamp(defs.Get("F:"), kMinFontSize, kMaxFontSize);
     EdgeWidth = std::clamp(defs.Get("N:"), 0, kMaxEdgeWidth);
+    LineHeight = FontSize;  // also without a font
+    CellWidth = FontSize - 1;
     // The advance (cell + spacing) and the line pitch stay at least one pixel.
     CharSpacing = std::max(EdgeWidth + defs.Get("X:"), 2 - FontSize);
     LineSpacing = std::max(defs.Get("Y:"), 1 - FontSize);
