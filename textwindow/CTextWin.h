@@ -157,7 +157,6 @@ public:
 
     // ---- read and written by the script executive ----
     int32_t RevealPos = 0;   // reveal position in the current line
-    int32_t SkipReveal = 0;  // text shown at once while key skipping
 
 private:
     struct ClassFonts {
