@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "archives/PictureCache.h"
 #include "archives/SystemDefinitions.h"
 #include "common/ScriptRecord.h"
 
@@ -34,7 +35,24 @@ public:
     // ---- seen flags by picture number, the script's negative variables ----
     std::map<int32_t, int32_t> FlagVariables;
 
+    // ---- pictures (archives/LZWPictures.cpp) ----
+    // 1 when picture n was read now, 0 when it was cached (it moves to x, y
+    // and gains a use) or cannot be loaded.
+    int LoadPicture(int n, int x, int y);
+    // The cached picture n or null; looking up creates an empty slot.
+    PicturePtr GetPicture(int n);
+    void SetPicture(int n, PicturePtr picture);
+    // Drops picture n from the cache at once; its holders keep it.
+    void ReleasePicture(int n);
+    PictureCache& Pictures() { return pictures_; }
+
 private:
+    // Reads picture entry n (the last matching override wins); false when
+    // there is nothing to read.
+    bool ReadPictureEntry(int n, std::vector<uint8_t>& bytes);
+    PictureCache pictures_;
+    // ---- end of pictures ----
+
     SystemDefinitions definitions_;
     std::string caption_;
     ScriptLineList scene_;
