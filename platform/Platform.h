@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Messages.h"
+#include "platform/SoundDevice.h"
 
 // The one place where the engine meets the operating system. The engine calls
 // the free functions below; a backend (Qt for players, headless for tests)
@@ -94,6 +95,11 @@ public:
     virtual int ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& title,
                                uint32_t type) = 0;
     virtual void ShowAboutBox(WindowHandle owner, const AboutBoxDesc& desc) = 0;
+
+    // ---- sound ----
+    // The sound device that mixes every sound buffer into the output; null
+    // when the backend has none (the engine then plays nothing).
+    virtual SoundDevice* Audio() { return nullptr; }
 };
 
 // The installed backend; before any is installed, a stand-in that has only
@@ -110,6 +116,10 @@ std::time_t TimeOfDay();
 void SetCommandLine(int argc, char** argv);
 void SetCommandLine(const std::string& line);
 std::string CommandLine();
+
+// ---- sound ----
+// The installed backend's sound device, or null.
+SoundDevice* AudioDevice();
 
 // ---- windows ----
 WindowHandle CreateMainWindow(const WindowDesc& desc);

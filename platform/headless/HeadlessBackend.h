@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessSound.h"
 
 namespace platform {
 
@@ -90,6 +91,10 @@ public:
 
     std::vector<AboutBoxDesc> aboutBoxes;
 
+    // Sound: mixed with the clock above, kept for the tests to inspect.
+    SoundDevice* Audio() override { return &speakers_; }
+    HeadlessSound& Speakers() { return speakers_; }
+
     // Frame sizes of the imaginary window manager.
     static constexpr int32_t kFrame = 4;
     static constexpr int32_t kCaption = 24;
@@ -105,6 +110,7 @@ private:
     std::map<WindowHandle, Window> windows_;
     std::deque<Answer> answers_;
     std::vector<Box> boxes_;
+    HeadlessSound speakers_{[this] { return now_; }};
 };
 
 }  // namespace platform
