@@ -80,6 +80,15 @@ public:
     void SaveGlobal();
     void RunSettingsDialog();
 
+    // ---- sound commands ----
+    void CmdVoicePlay();   // 43: voice, character
+    void CmdEffectPlay();  // 46: sound
+    void CmdVoiceStop();   // 97
+    void CmdEffectStop();  // 98
+    // Per-character voice switches, by the voice command's character number.
+    int32_t CharacterVoiceSwitches[24] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    // ---- end of sound commands ----
+
     // ---- parts, in construction order ----
     CommandOperands Operands;
     ScriptRecord FetchedLine;
