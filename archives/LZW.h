@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "archives/SystemDefinitions.h"
@@ -43,6 +44,9 @@ public:
     ScriptLineList& Scene() { return scene_; }
 
     int StartScene = 0;
+
+    // ---- seen flags by picture number, the script's negative variables ----
+    std::map<int32_t, int32_t> FlagVariables;
 
 private:
     SystemDefinitions definitions_;

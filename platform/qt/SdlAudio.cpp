@@ -73,3 +73,13 @@ std::unique_ptr<SoundBuffer> SdlAudio::CreateBuffer(const PcmFormat& format, uin
 }
 
 }  // namespace platform
+
+// ---- the Qt backend's sound device ----
+#include "platform/qt/QtBackend.h"
+
+namespace platform {
+SoundDevice* QtBackend::Audio() {
+    if (!audio_) audio_ = std::make_unique<SdlAudio>();
+    return audio_.get();
+}
+}  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "common/ScriptException.h"
 #include "executive/MainExecutive.h"
+#include "tests/executive/SceneBuilder.h"
 #include "tests/sound/SoundTestFixture.h"
 
 namespace {
@@ -13,35 +14,44 @@ struct SoundCommandTest : SoundTest {
         SoundTest::SetUp();
         engine = std::make_unique<MainExecutive>();
         engine->Audio.CreateDevice(0);
+        engine->TextWin.MsPerChar = 50;
     }
     void TearDown() override {
         engine.reset();
         SoundTest::TearDown();
     }
-    void Operands(std::vector<int32_t> numbers) { engine->Operands.Numbers = std::move(numbers); }
+    // Runs one command line through the command table.
+    void Run(int32_t code, std::initializer_list<scene::Operand> operands) {
+        engine->WorkingLine = scene::Line(scene::CommandBytes(code, operands));
+        engine->DispatchCommand(engine->Operands.ReadCommandCode(engine->WorkingLine));
+    }
     std::unique_ptr<MainExecutive> engine;
 };
 
 }  // namespace
 
 TEST_F(SoundCommandTest, VoicePlayFollowsTheSwitchesAndMarksAFailedLoad) {
-    Operands({});
-    EXPECT_THROW(engine->CmdVoicePlay(), ScriptException);
+    using scene::N;
+    EXPECT_THROW(Run(43, {N(5)}), ScriptException);
 
     engine->Audio.VoiceEnabled = 0;
-    Operands({5, 0});
-    engine->CmdVoicePlay();
+    Run(43, {N(5), N(0)});
     EXPECT_EQ(engine->Audio.VoiceSuppressed, 1);
     EXPECT_EQ(engine->Audio.VoiceId, -1);
+    EXPECT_EQ(engine->TextWin.Page.VoiceId, 5) << "the backlog still records the voice";
 
     engine->Audio.VoiceEnabled = 1;
     engine->CharacterVoiceSwitches[3] = 0;
-    Operands({5, 3});
-    engine->CmdVoicePlay();
+    Run(43, {N(5), N(3)});
     EXPECT_EQ(engine->Audio.VoicePending, 0) << "character 3 is switched off";
 
-    Operands({5, 40});  // no voice in the archive: the page wait takes over
-    engine->CmdVoicePlay();
+    engine->TextWin.MsPerChar = 0;
+    Run(43, {N(6), N(0)});
+    EXPECT_EQ(engine->Audio.VoiceDeferred, 1) << "instant text keeps the voice for later";
+    EXPECT_EQ(engine->Audio.VoiceId, 6);
+    engine->TextWin.MsPerChar = 50;
+
+    Run(43, {N(5), N(40)});  // no voice in the archive: the page wait takes over
     EXPECT_EQ(engine->Audio.VoiceSuppressed, 0);
     EXPECT_EQ(engine->Audio.VoiceId, 5);
     EXPECT_EQ(engine->Audio.VoicePending, 1);
@@ -50,23 +60,21 @@ TEST_F(SoundCommandTest, VoicePlayFollowsTheSwitchesAndMarksAFailedLoad) {
 
 TEST_F(SoundCommandTest, EffectPlayIsSkippedWhileSkippingAndStopsRelease) {
     engine->SkipToNextChoice = 1;
-    Operands({});
-    engine->CmdEffectPlay();  // the operand is not read
+    Run(46, {});  // the operand is not read
     EXPECT_EQ(engine->Audio.EffectId, -1);
     engine->SkipToNextChoice = 0;
-    Operands({9});
-    engine->CmdEffectPlay();
+    Run(46, {scene::N(9)});
     EXPECT_EQ(engine->Audio.EffectId, 9);
 
     testdata::Fill(engine->Audio.ReadBuffer, Tone(100));
     ASSERT_EQ(engine->Audio.LoadOneShot(SoundEffect), 1);
-    engine->CmdEffectStop();
+    Run(98, {});
     EXPECT_FALSE(engine->Audio.OneShot(SoundEffect));
 
     testdata::Fill(engine->Audio.ReadBuffer, Tone(100));
     ASSERT_EQ(engine->Audio.LoadOneShot(Voice), 1);
     engine->Audio.PlayVoice();
-    engine->CmdVoiceStop();
+    Run(97, {});
     EXPECT_FALSE(engine->Audio.OneShot(Voice));
     EXPECT_EQ(engine->Audio.VoicePending, 0);
 }
