@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 
 #include "archives/PictureCache.h"
 #include "archives/SystemDefinitions.h"
+#include "common/ByteBuffer.h"
 #include "common/ScriptRecord.h"
 
 // The archive manager: opens the game's archive files in the program's
@@ -25,6 +27,18 @@ public:
     int LoadNestedIntLists();
     int LoadPairList();
     int CategoryCount(char letter) const;
+
+    // ---- sound data (voices 'j', effects 'k', streamed music 'u') ----
+    // 1 when entry n was copied into buffer (data, capacity = its size, size
+    // count 0), else 0 with the buffer as it was.
+    int LoadVoice(int n, ByteBuffer& buffer);
+    int LoadSoundEffect(int n, ByteBuffer& buffer);
+    int LoadStreamMusic(int n, ByteBuffer& buffer);
+    // Reads stored bytes at offset into a scratch buffer first; only a full
+    // read replaces the buffer's data, sized by the unpacked size.
+    static int CopySoundEntry(std::FILE* file, int64_t offset, uint32_t stored, uint32_t unpacked,
+                              ByteBuffer& buffer);
+    // ---- end of sound data ----
 
     SystemDefinitions& Definitions() { return definitions_; }
     const std::string& Caption() const { return caption_; }
