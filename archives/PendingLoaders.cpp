@@ -1,0 +1,7 @@
+// Loaders whose own parts are not built yet: pictures, and the sound file
+// names. Each answers "nothing read" so that the callers go on.
+#include "archives/LZW.h"
+
+int LZW::LoadPicture(int, int, int) { return 0; }
+int LZW::LoadMusicFileNames() { return 0; }
+int LZW::LoadMovieFileNames() { return 0; }
