@@ -72,19 +72,21 @@ public:
     int LoadAnimationData(AnimationTable& data, int n);
     int LoadKeyframeAnimation(int n, ByteBuffer& keyframe);
 
-    // ---- sound data and file names ----
+    // ---- sound data and file names (LZWSound.cpp) ----
+    // The 'h' and 'i' names in index order, built once at start-up.
     int LoadMusicFileNames();
     int LoadMovieFileNames();
-
-    // ---- sound data (voices 'j', effects 'k', streamed music 'u') ----
+    std::vector<std::string> MusicFileNames;
+    std::vector<std::string> MovieFileNames;
     // 1 when entry n was copied into buffer (data, capacity = its size, size
-    // count 0), else 0 with the buffer as it was.
+    // count 0), else 0 with the buffer as it was. Voices and streamed music
+    // take the first override entry that replaces them.
     int LoadVoice(int n, ByteBuffer& buffer);
     int LoadSoundEffect(int n, ByteBuffer& buffer);
     int LoadStreamMusic(int n, ByteBuffer& buffer);
     // Reads stored bytes at offset into a scratch buffer first; only a full
     // read replaces the buffer's data, sized by the unpacked size.
-    static int CopySoundEntry(std::FILE* file, int64_t offset, uint32_t stored, uint32_t unpacked,
+    static int CopySoundEntry(ArchiveFile& file, uint64_t offset, uint32_t stored, uint32_t unpacked,
                               ByteBuffer& buffer);
     // ---- end of sound data ----
 
@@ -126,6 +128,8 @@ private:
     PictureCache pictures_;
     // ---- end of pictures ----
 
+    int LoadSoundEntry(char letter, int n, ByteBuffer& buffer);
+    int LoadFileNames(char letter, std::vector<std::string>& list);
     bool ReadRecordsAndBlocks(const std::vector<uint8_t>& bytes);
     void OpenDataFile(ArchiveFile& file, const std::string& path, bool required);
     ArchiveFile* DataFileFor(const ArchiveMap& entry, int kind);

@@ -80,26 +80,30 @@ TEST_F(SoundCommandTest, EffectPlayIsSkippedWhileSkippingAndStopsRelease) {
 }
 
 TEST(SoundEntries, CopyReadsWholeEntriesOrLeavesTheBufferAlone) {
-    std::FILE* f = std::tmpfile();
+    std::string path = "/tmp/velamor-sound-entry-" + std::to_string(::getpid());
+    std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_TRUE(f);
-    const char bytes[] = "0123456789";
-    std::fwrite(bytes, 1, 10, f);
+    std::fwrite("0123456789", 1, 10, f);
+    std::fclose(f);
+    ArchiveFile file;
+    ASSERT_TRUE(file.Open(path));
     ByteBuffer b;
     testdata::Fill(b, {7, 7, 7});
 
-    EXPECT_EQ(LZW::CopySoundEntry(f, 6, 8, 8, b), 0) << "short read";
+    EXPECT_EQ(LZW::CopySoundEntry(file, 6, 8, 8, b), 0) << "short read";
     EXPECT_EQ(b.capacity(), 3);
     EXPECT_EQ(b.data()[0], 7);
-    EXPECT_EQ(LZW::CopySoundEntry(f, 0, 0, 4, b), 0) << "empty entry";
-    EXPECT_EQ(LZW::CopySoundEntry(f, 0, 4, 0, b), 0);
+    EXPECT_EQ(LZW::CopySoundEntry(file, 0, 0, 4, b), 0) << "empty entry";
+    EXPECT_EQ(LZW::CopySoundEntry(file, 0, 4, 0, b), 0);
     EXPECT_EQ(b.capacity(), 3);
 
-    ASSERT_EQ(LZW::CopySoundEntry(f, 2, 6, 4, b), 1) << "stored larger than unpacked";
+    ASSERT_EQ(LZW::CopySoundEntry(file, 2, 6, 4, b), 1) << "stored larger than unpacked";
     EXPECT_EQ(b.capacity(), 4);
     EXPECT_EQ(b.size(), 0);
     EXPECT_EQ(std::memcmp(b.data(), "2345", 4), 0);
-    ASSERT_EQ(LZW::CopySoundEntry(f, 8, 2, 5, b), 1);
+    ASSERT_EQ(LZW::CopySoundEntry(file, 8, 2, 5, b), 1);
     EXPECT_EQ(b.capacity(), 5);
     EXPECT_EQ(std::memcmp(b.data(), "89\0\0\0", 5), 0);
-    std::fclose(f);
+    file.Close();
+    std::remove(path.c_str());
 }
