@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "archives/PictureCache.h"
@@ -29,6 +31,9 @@ public:
     ScriptLineList& Scene() { return scene_; }
 
     int StartScene = 0;
+
+    // ---- seen flags by picture number, the script's negative variables ----
+    std::map<int32_t, int32_t> FlagVariables;
 
     // ---- pictures (archives/LZWPictures.cpp) ----
     // 1 when picture n was read now, 0 when it was cached (it moves to x, y

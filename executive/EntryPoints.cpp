@@ -1,24 +1,142 @@
-// Routines whose own parts are not built yet. Each answers so that the main
-// road goes on; the part that builds a routine moves it out of this file.
+// Routines whose own parts are not built yet, one per line: each answers so
+// that the main road goes on; the part that builds a routine moves it out of
+// this file. The command handlers read nothing yet.
 #include "executive/MainExecutive.h"
 
-int CommandOperands::ReadCommandCode(ScriptRecord&) { return -1; }
-void MainExecutive::DispatchCommand(int) {}
-void MainExecutive::JumpToScene(int scene) {
-    CurrentScene = scene;
-    Archives.LoadScript(scene);
-}
-void MainExecutive::ReturnFromScript() { CallStack.pop_back(); }
+void MainExecutive::CmdPicturePlace() {}
+void MainExecutive::CmdTextWindowShow() {}
+void MainExecutive::CmdScreenRedraw() {}
+void MainExecutive::CmdPictureErase() {}
+void MainExecutive::CmdScreenFill() {}
+void MainExecutive::CmdChoiceOpen1() {}
+void MainExecutive::CmdSelectValue3() {}
+void MainExecutive::CmdChoiceSetupVar() {}
+void MainExecutive::CmdAnimationShow() {}
+void MainExecutive::CmdChoiceOpen2() {}
+void MainExecutive::CmdChoiceSetup() {}
+void MainExecutive::CmdPageNew() {}
+void MainExecutive::CmdPictureListRemove() {}
+void MainExecutive::CmdPictureListAdd() {}
+void MainExecutive::CmdAnimationRelease() {}
+void MainExecutive::CmdClickMapOpen() {}
+void MainExecutive::CmdTextWindowHide() {}
+void MainExecutive::CmdTextFlagReset() {}
+void MainExecutive::CmdWait() {}
+void MainExecutive::CmdScreenTransition() {}
+void MainExecutive::CmdClickMapClose() {}
+void MainExecutive::CmdSaveGlobal() {}
+void MainExecutive::CmdScreenTransitionHideText() {}
+void MainExecutive::CmdClickMapOpenEnabled() {}
+void MainExecutive::CmdButtonEnable() {}
+void MainExecutive::CmdPictureKeep() {}
+void MainExecutive::CmdPopupChoiceOpen() {}
+void MainExecutive::CmdSelectValue1() {}
+void MainExecutive::CmdChoiceOpenClear() {}
+void MainExecutive::CmdVoicePlay() {}
+void MainExecutive::CmdBgmFilePlay() {}
+void MainExecutive::CmdBgmFileStop() {}
+void MainExecutive::CmdEffectPlay() {}
+void MainExecutive::CmdHiddenLayersOn() {}
+void MainExecutive::CmdHiddenLayersOff() {}
+void MainExecutive::CmdHiddenLayersReset() {}
+void MainExecutive::CmdInputBranch() {}
+void MainExecutive::CmdWaitIconOff() {}
+void MainExecutive::CmdWaitIconOn() {}
+void MainExecutive::CmdBacklogShowNext() {}
+void MainExecutive::CmdTextRelayout() {}
+void MainExecutive::CmdTextRedraw() {}
+void MainExecutive::CmdTextStyleRestore() {}
+void MainExecutive::CmdSkipCheck() {}
+void MainExecutive::CmdTitleSet() {}
+void MainExecutive::CmdString2Set() {}
+void MainExecutive::CmdPageErase() {}
+void MainExecutive::CmdSaveMenu() {}
+void MainExecutive::CmdLoadMenu() {}
+void MainExecutive::CmdScreenFlash() {}
+void MainExecutive::CmdScreenShake() {}
+void MainExecutive::CmdTextRefreshAuto() {}
+void MainExecutive::CmdTextWindowHideLayers() {}
+void MainExecutive::CmdTextClearOrRefresh() {}
+void MainExecutive::CmdQuit() {}
+void MainExecutive::CmdMoviePlay() {}
+void MainExecutive::CmdBgmFileFade() {}
+void MainExecutive::Cmdsys_stop() {}
+void MainExecutive::CmdAnimationPlay() {}
+void MainExecutive::CmdTextModeFull() {}
+void MainExecutive::CmdTextModeWindow() {}
+void MainExecutive::CmdTextModePush1() {}
+void MainExecutive::CmdTextModePush0() {}
+void MainExecutive::CmdTextModePop() {}
+void MainExecutive::CmdSaveQuick() {}
+void MainExecutive::CmdLoadQuick() {}
+void MainExecutive::CmdTextRefreshFlag() {}
+void MainExecutive::CmdSelectValue1B() {}
+void MainExecutive::CmdPopupChoiceOpen2() {}
+void MainExecutive::CmdChoiceWindowOpen() {}
+void MainExecutive::CmdBacklogShowPrev() {}
+void MainExecutive::CmdClickMapHide() {}
+void MainExecutive::CmdVoiceStop() {}
+void MainExecutive::CmdEffectStop() {}
+void MainExecutive::CmdVoiceLink() {}
+void MainExecutive::CmdInputWaitTimeout() {}
+void MainExecutive::CmdInputLock() {}
+void MainExecutive::CmdInputUnlock() {}
+void MainExecutive::CmdObjectAnimationsPause() {}
+void MainExecutive::CmdObjectAnimationsResume() {}
+void MainExecutive::CmdGreyLayerSet() {}
+void MainExecutive::CmdGreyLayerClear() {}
+void MainExecutive::CmdRightClickLock() {}
+void MainExecutive::CmdRightClickUnlock() {}
+void MainExecutive::CmdVoicePlay2() {}
+void MainExecutive::CmdScreenColourFlash() {}
+void MainExecutive::CmdScreenZoomPulse() {}
+void MainExecutive::CmdZoomTransition() {}
+void MainExecutive::CmdTileTransition() {}
+void MainExecutive::CmdLoopSoundPlay() {}
+void MainExecutive::CmdObjectCelGet() {}
+void MainExecutive::CmdSkipStop() {}
+void MainExecutive::CmdChoiceSkipAsk() {}
+void MainExecutive::CmdNoMoreChoices() {}
+void MainExecutive::CmdUnreadSkipAsk() {}
+void MainExecutive::CmdEntryRectRedrawOn() {}
+void MainExecutive::CmdEntryRectRedrawOff() {}
+void MainExecutive::CmdClickLineSet() {}
+void MainExecutive::CmdClickLineClear() {}
+void MainExecutive::CmdArraySet() {}
+void MainExecutive::CmdArrayGet() {}
+void MainExecutive::CmdStateJump() {}
+void MainExecutive::CmdPopupChoiceList() {}
+void MainExecutive::CmdSelectValue1E() {}
+void MainExecutive::CmdChoiceWindowClear() {}
+void MainExecutive::CmdAutoModeToggle() {}
+void MainExecutive::CmdBgmPlay() {}
+void MainExecutive::CmdBgmStop() {}
+void MainExecutive::CmdSpecialModeEnter() {}
+void MainExecutive::CmdSelectpopChoiceOpen() {}
+void MainExecutive::CmdSelectValue2() {}
+void MainExecutive::CmdSelectWindowOpen() {}
+void MainExecutive::CmdTableGet() {}
+void MainExecutive::CmdBgmSwitch() {}
+void MainExecutive::CmdNumberPictureA() {}
+void MainExecutive::CmdNumberPictureB() {}
+void MainExecutive::CmdNumberPictureC() {}
+void MainExecutive::CmdWaitSince() {}
+void MainExecutive::CmdNumberSlotSet() {}
+void MainExecutive::CmdInterpolate() {}
+void MainExecutive::CmdRandom() {}
+void MainExecutive::CmdArrayCopy() {}
+void MainExecutive::CmdFadeWait() {}
+void MainExecutive::CmdPngRows() {}
+void MainExecutive::CmdObjectCommand() {}
 void MainExecutive::PassPage() {}
 int MainExecutive::AutoPageDue() { return 0; }
 void MainExecutive::ShowWaitIcon() {}
-void MainExecutive::CmdPageNew() {}
+void MainExecutive::HideWaitIcon() {}
+void MainExecutive::StopSkip() { KeySkipActive = 0; TextWin.SkipReveal = 0; }
 void MainExecutive::StepLayerMove() { LayerMoveActive = 0; }
 void MainExecutive::StepTimedWait() { TimedWaitActive = 0; }
 void MainExecutive::StepLayerAnimations() { LayerAnimationsActive = 0; }
-void MainExecutive::StepBranchTimeout(uint32_t) {}
 void MainExecutive::ReopenSetAsideChoice() {}
-void MainExecutive::SetVariable(int32_t, int32_t) {}
 int MainExecutive::ReadGlobalSave() { return 1; }
 void MainExecutive::SaveGlobal() {}
 void MainExecutive::RunSettingsDialog() {}

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "common/ScriptException.h"
 #include "executive/MainExecutive.h"
 
@@ -37,7 +39,7 @@ void MainExecutive::Step(platform::WindowHandle window, platform::Message* messa
         } else if (Audio.VoiceHold != 1) {
             if (LayerAnimationsActive) StepLayerAnimations();
             if (BranchWaitActive == 1) {
-                if (BranchTimeoutLine != -1) StepBranchTimeout(FrameTime);
+                if (BranchTimeout != -1) StepBranchTimeout(FrameTime);
             } else if (!ClickMapActive) {
                 if (Operands.LineFinished) NextLine();
                 if (SkipToNextChoice == 2) SkipToNextChoice = 0;
@@ -74,19 +76,23 @@ void MainExecutive::ScriptStep() {
     DispatchCommand(code);
 }
 
+// At "<File End>" a sub-script returns to its caller (with the caller's
+// locals) and the top scene starts over at its first line (with no locals);
+// either way the line to run next is taken before the list moves on.
 void MainExecutive::NextLine() {
-    ScriptLineList& scene = Archives.Scene();
-    FetchedLine = scene.CurrentRecord();
-    if (FetchedLine.Length == 10 && std::string(FetchedLine.text, 10) == "<File End>" && FetchedLine.text[10] == 0) {
-        if (!CallStack.empty())
+    FetchedLine = Archives.Scene().CurrentRecord();
+    if (FetchedLine.Length == 10 && std::memcmp(FetchedLine.text, "<File End>", 11) == 0) {
+        if (!CallStack.empty()) {
             ReturnFromScript();
-        else
+        } else {
             JumpToScene(0);
-        LocalVariables.clear();
-        LocalCount = 0;
+            LocalVariables.clear();
+            LocalCount = 0;
+            FetchedLine = Archives.Scene().CurrentRecord();
+        }
     }
     WorkingLine.Zero();
-    scene.NextRecord();
+    Archives.Scene().NextRecord();
 }
 
 void MainExecutive::StepKeyframeAnimation(bool finish) {

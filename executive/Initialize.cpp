@@ -34,11 +34,13 @@ void MainExecutive::Initialize(platform::WindowHandle window) {
         InitStage = 4;
         InitDone = 1;
 
+        TextWin.EnumerateFonts();
         TextWin.TextColour = uint32_t(defs.Get("FR:") & 0xFF) | uint32_t(defs.Get("FG:") & 0xFF) << 8 |
                              uint32_t(defs.Get("FB:") & 0xFF) << 16;
         TextWin.ShadowColour = uint32_t(defs.Get("BR:") & 0xFF) | uint32_t(defs.Get("BG:") & 0xFF) << 8 |
                                uint32_t(defs.Get("BB:") & 0xFF) << 16;
-        ReadMarks.assign(size_t(Archives.CategoryCount('a')), {});
+        ReadMarks.clear();
+        for (int32_t scene = 0; scene < Archives.CategoryCount('a'); ++scene) ReadMarks[scene];
         GV = defs.Get("GV:");
         GlobalVariables.clear();
         for (int32_t i = 0; i < GV; ++i) GlobalVariables[i] = 0;

@@ -10,6 +10,7 @@
 #include "common/CData.h"
 #include "common/DirtyRectQueue.h"
 #include "common/ScriptRecord.h"
+#include "executive/CommandOperands.h"
 #include "compositor/CDraw.h"
 #include "platform/Platform.h"
 #include "sound/MoviePlayer.h"
@@ -24,22 +25,11 @@ enum EngineMode : int32_t {
     ModeSpecialList = 4,
 };
 
-// The operand collector of the current script line.
-struct CommandOperands {
-    int32_t LineFinished = 0;
-    std::vector<int32_t> Numbers;
-    std::vector<int32_t> Variables;
-    std::vector<char> Operators;
-    std::vector<std::string> Strings;
-    // 'M' '#' code, 'M' '$' = 9999, else -1.
-    int ReadCommandCode(ScriptRecord& line);
-};
-
 // One call of a sub-script.
 struct CallFrame {
-    int32_t Scene = 0;
-    int32_t Line = 0;
-    int32_t RevealPosition = 0;
+    int32_t Scene = -1;
+    int32_t Line = -1;
+    int32_t RevealPos = 0;
     int32_t OpenBlockCount = 0;
     std::map<int32_t, int32_t> Locals;
     int32_t LocalCount = 0;
@@ -60,21 +50,188 @@ public:
     void ScriptStep();
     void NextLine();
 
-    // ---- entry points of the script flow and the commands ----
+    // ---- script reader ----
     void DispatchCommand(int code);
-    void JumpToScene(int scene);
+    void RequireNumber(const char* message = "");
+    void RequireVariable(const char* message = "");
+    void RequireString(const char* message = "");
+    int RequireNumberOrVariable(const char* message = "");
+    // RequireNumberOrVariable and the value it names (the number, or the
+    // variable's value).
+    int32_t RequireValue(const char* message = "");
+    [[noreturn]] void ThrowMissingOperand(const char* message);
+    [[noreturn]] void ThrowBlockError();
+    void TextLine();
+
+    // ---- variables and script flow ----
+    void SetVariable(int32_t number, int32_t value);
+    int32_t GetVariable(int32_t number);
+    bool JumpToScene(int32_t scene);
+    void RestartAtLine(int32_t line);
     void ReturnFromScript();
+    void ReturnRestore();
+    void ResetToTitle();
+    void OnBranchInput(uint32_t message, uint32_t wheelWord);
+    void StepBranchTimeout(uint32_t elapsed);
+    // Passes over the lines of a block whose condition is false.
+    void SkipFalseBlock(int32_t block);
     void PrepareMessageLine();
+
+    // ---- handlers built with the script flow ----
+    void CmdSceneJump();       // 0
+    void CmdLineRestart();     // 1
+    void CmdSceneCall();       // 2
+    void CmdVarSet();          // 3
+    void CmdVarArithmetic(int code);  // 4 add, 5 sub, 6 mul, 7 div
+    void CmdIfCompare();       // 8
+    void CmdBlockElse();       // 9
+    void CmdBlockEnd();        // 10
+    void CmdSceneLineJump();   // 11
+    void CmdReturn();          // 54
+    void CmdTitleReturnAsk();  // 65
+    void CmdTitleReset();      // 74
+    void CmdReturnReset();     // 76
+    void CmdLocalDeclare();    // 77
+    void CmdCondition();       // 139 IfExpression
+
+    // ---- handlers waiting for their own parts (executive/EntryPoints.cpp);
+    // 18/22 share CmdSelectValue3, 41/92 CmdSelectValue1, 90/94 CmdSelectValue1B ----
+    void CmdPicturePlace();  // 12
+    void CmdTextWindowShow();  // 13
+    void CmdScreenRedraw();  // 14
+    void CmdPictureErase();  // 15
+    void CmdScreenFill();  // 16
+    void CmdChoiceOpen1();  // 17
+    void CmdSelectValue3();  // 18
+    void CmdChoiceSetupVar();  // 19
+    void CmdAnimationShow();  // 20
+    void CmdChoiceOpen2();  // 21
+    void CmdChoiceSetup();  // 23
+    void CmdPageNew();  // 24
+    void CmdPictureListRemove();  // 25
+    void CmdPictureListAdd();  // 26
+    void CmdAnimationRelease();  // 27
+    void CmdClickMapOpen();  // 28
+    void CmdTextWindowHide();  // 29
+    void CmdTextFlagReset();  // 30
+    void CmdWait();  // 31
+    void CmdScreenTransition();  // 32
+    void CmdClickMapClose();  // 33
+    void CmdSaveGlobal();  // 34
+    void CmdScreenTransitionHideText();  // 35
+    void CmdClickMapOpenEnabled();  // 36
+    void CmdButtonEnable();  // 37
+    void CmdPictureKeep();  // 39
+    void CmdPopupChoiceOpen();  // 40
+    void CmdSelectValue1();  // 41
+    void CmdChoiceOpenClear();  // 42
+    void CmdVoicePlay();  // 43
+    void CmdBgmFilePlay();  // 44
+    void CmdBgmFileStop();  // 45
+    void CmdEffectPlay();  // 46
+    void CmdHiddenLayersOn();  // 47
+    void CmdHiddenLayersOff();  // 48
+    void CmdHiddenLayersReset();  // 49
+    void CmdInputBranch();  // 50
+    void CmdWaitIconOff();  // 51
+    void CmdWaitIconOn();  // 52
+    void CmdBacklogShowNext();  // 53
+    void CmdTextRelayout();  // 55
+    void CmdTextRedraw();  // 56
+    void CmdTextStyleRestore();  // 57
+    void CmdSkipCheck();  // 58
+    void CmdTitleSet();  // 59
+    void CmdString2Set();  // 60
+    void CmdPageErase();  // 61
+    void CmdSaveMenu();  // 63
+    void CmdLoadMenu();  // 64
+    void CmdScreenFlash();  // 66
+    void CmdScreenShake();  // 67
+    void CmdTextRefreshAuto();  // 68
+    void CmdTextWindowHideLayers();  // 69
+    void CmdTextClearOrRefresh();  // 70
+    void CmdQuit();  // 71
+    void CmdMoviePlay();  // 72
+    void CmdBgmFileFade();  // 73
+    void Cmdsys_stop();  // 75
+    void CmdAnimationPlay();  // 79
+    void CmdTextModeFull();  // 80
+    void CmdTextModeWindow();  // 81
+    void CmdTextModePush1();  // 82
+    void CmdTextModePush0();  // 83
+    void CmdTextModePop();  // 84
+    void CmdSaveQuick();  // 85
+    void CmdLoadQuick();  // 86
+    void CmdTextRefreshFlag();  // 87
+    void CmdSelectValue1B();  // 90
+    void CmdPopupChoiceOpen2();  // 91
+    void CmdChoiceWindowOpen();  // 93
+    void CmdBacklogShowPrev();  // 95
+    void CmdClickMapHide();  // 96
+    void CmdVoiceStop();  // 97
+    void CmdEffectStop();  // 98
+    void CmdVoiceLink();  // 99
+    void CmdInputWaitTimeout();  // 100
+    void CmdInputLock();  // 101
+    void CmdInputUnlock();  // 102
+    void CmdObjectAnimationsPause();  // 103
+    void CmdObjectAnimationsResume();  // 104
+    void CmdGreyLayerSet();  // 105
+    void CmdGreyLayerClear();  // 106
+    void CmdRightClickLock();  // 107
+    void CmdRightClickUnlock();  // 108
+    void CmdVoicePlay2();  // 109
+    void CmdScreenColourFlash();  // 110
+    void CmdScreenZoomPulse();  // 111
+    void CmdZoomTransition();  // 112
+    void CmdTileTransition();  // 113
+    void CmdLoopSoundPlay();  // 114
+    void CmdObjectCelGet();  // 115
+    void CmdSkipStop();  // 116
+    void CmdChoiceSkipAsk();  // 117
+    void CmdNoMoreChoices();  // 118
+    void CmdUnreadSkipAsk();  // 119
+    void CmdEntryRectRedrawOn();  // 120
+    void CmdEntryRectRedrawOff();  // 121
+    void CmdClickLineSet();  // 122
+    void CmdClickLineClear();  // 123
+    void CmdArraySet();  // 124
+    void CmdArrayGet();  // 125
+    void CmdStateJump();  // 126
+    void CmdPopupChoiceList();  // 127
+    void CmdSelectValue1E();  // 128
+    void CmdChoiceWindowClear();  // 129
+    void CmdAutoModeToggle();  // 130
+    void CmdBgmPlay();  // 131
+    void CmdBgmStop();  // 132
+    void CmdSpecialModeEnter();  // 133
+    void CmdSelectpopChoiceOpen();  // 134
+    void CmdSelectValue2();  // 135
+    void CmdSelectWindowOpen();  // 136
+    void CmdTableGet();  // 137
+    void CmdBgmSwitch();  // 138
+    void CmdNumberPictureA();  // 140
+    void CmdNumberPictureB();  // 141
+    void CmdNumberPictureC();  // 142
+    void CmdWaitSince();  // 143
+    void CmdNumberSlotSet();  // 144
+    void CmdInterpolate();  // 145
+    void CmdRandom();  // 146
+    void CmdArrayCopy();  // 147
+    void CmdFadeWait();  // 148
+    void CmdPngRows();  // 149
+    void CmdObjectCommand();  // 9999
+
+    // ---- other entry points of the parts not built yet ----
     void PassPage();
     int AutoPageDue();
     void ShowWaitIcon();
-    void CmdPageNew();
+    void HideWaitIcon();
+    void StopSkip();
     void StepLayerMove();
     void StepTimedWait();
     void StepLayerAnimations();
-    void StepBranchTimeout(uint32_t frameTime);
     void ReopenSetAsideChoice();
-    void SetVariable(int32_t number, int32_t value);
     void SetCaption();
     int ReadGlobalSave();
     void SaveGlobal();
@@ -136,10 +293,28 @@ public:
     int32_t RightClickScene = 0;
     int32_t WheelScene = 0;
     int32_t MessageWindowLayoutAtStart = 0;
-    int32_t BranchTimeoutLine = -1;
+    // Input branch: the left-click line (also the input line of a branch
+    // with a time-out), the right-click line (also the time-out line), the
+    // wheel lines, the elapsed time and the time-out (-1: none).
+    int32_t BranchClickLine = -1;
+    int32_t BranchRightClickLine = -1;
+    int32_t BranchWheelTowardsLine = -1;
+    int32_t BranchWheelAwayLine = -1;
+    int32_t BranchElapsed = -1;
+    int32_t BranchTimeout = -1;
+    int32_t PreviousScene = -1;
+    int32_t MenuCallActive = 0;
+    int32_t InputLocked = 0;
+    int32_t RightClickLocked = 0;
+    int32_t SkipUnreadAllowed = 0;
+    int32_t CurrentLineRead = 0;
+    int32_t NextLineRead = 0;
+    int32_t MessageLine = 0;
+    int32_t NumberSlots[10] = {};
     int32_t TimedWaitRemaining = 0;
     uint32_t LastWaitTick = 0;
     std::string Caption;
     DirtyRectQueue DirtyRects;
-    std::vector<std::map<int32_t, int32_t>> ReadMarks;
+    // Per scene id: line key (the LineIndex after the line) -> 1 read, 0 not.
+    std::map<int32_t, std::map<int32_t, int8_t>> ReadMarks;
 };

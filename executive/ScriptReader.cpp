@@ -1,0 +1,57 @@
+#include "common/ScriptException.h"
+#include "executive/CommandTable.h"
+#include "executive/MainExecutive.h"
+
+// A missing operand names the scene and the 1-based line (the list has
+// already moved past the working line).
+void MainExecutive::ThrowMissingOperand(const char* message) {
+    throw ScriptException("%s file %d, line %d", message, CurrentScene, Archives.Scene().LineIndex);
+}
+
+void MainExecutive::ThrowBlockError() {
+    throw ScriptException("err file %d, line %d", CurrentScene, Archives.Scene().LineIndex);
+}
+
+void MainExecutive::RequireNumber(const char* message) {
+    if (!Operands.PushNumber(WorkingLine)) ThrowMissingOperand(message);
+}
+
+void MainExecutive::RequireVariable(const char* message) {
+    if (!Operands.PushVariable(WorkingLine)) ThrowMissingOperand(message);
+}
+
+void MainExecutive::RequireString(const char* message) {
+    if (!Operands.PushString(WorkingLine)) ThrowMissingOperand(message);
+}
+
+int MainExecutive::RequireNumberOrVariable(const char* message) {
+    if (Operands.PushNumber(WorkingLine)) return 0;
+    if (Operands.PushVariable(WorkingLine)) return 1;
+    ThrowMissingOperand(message);
+}
+
+int32_t MainExecutive::RequireValue(const char* message) {
+    if (RequireNumberOrVariable(message) == 0) return Operands.Numbers.back();
+    return GetVariable(Operands.Variables.back());
+}
+
+void MainExecutive::DispatchCommand(int code) {
+    Operands.Numbers.clear();
+    Operands.Variables.clear();
+    Operands.Strings.clear();
+    if (const CommandRow* row = FindCommand(code)) row->Run(*this);
+}
+
+// A line that is no command. Its text is revealed by the script step; only
+// the skip modes finish it here.
+void MainExecutive::TextLine() {
+    // Choice texts are taken by the open choice window once the choice
+    // windows exist.
+    if (SkipToNextChoice == 1) {
+        Operands.LineFinished = 1;
+    } else if (SkipToUnread == 1 && !ChoiceOpen) {
+        // The message window lays the line out unseen; until it can, the
+        // line counts as laid out at once.
+        Operands.LineFinished = 1;
+    }
+}
