@@ -39,6 +39,8 @@ public:
 
     // Sound: the SDL2 output, opened on first use.
     SoundDevice* Audio() override;
+    // ---- the platform picture loader (platform/qt/QtPictureLoader.cpp) ----
+    int DecodePicture(const uint8_t* data, size_t size, DecodedPicture& out) override;
 
     // For tests: a pixel of the window's own image as 0xRRGGBB (0 outside).
     uint32_t WindowPixel(WindowHandle window, int32_t x, int32_t y) const;
