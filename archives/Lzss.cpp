@@ -20,7 +20,7 @@ void CopyFromRing(const LzssRing& ring, uint8_t* out, size_t o, size_t distance,
     }
 }
 
-// A match whose source lies wholly before its destination: one wide copy.
+// A match whose source lies wholly before its destination: one 18-byte copy.
 // The loads come first, so bytes beyond len (later overwritten) may be any.
 inline void CopyWide(uint8_t* dst, const uint8_t* src) {
     uint64_t a, b;
@@ -32,6 +32,29 @@ inline void CopyWide(uint8_t* dst, const uint8_t* src) {
     std::memcpy(dst + 8, &b, 8);
     std::memcpy(dst + 16, &c, 2);
 }
+
+inline size_t Distance(size_t o, size_t pos) {
+    size_t distance = (LzssRing::Start + o - pos) & kMask;
+    return distance ? distance : LzssRing::Size;
+}
+
+// One match with room for the wide copy.
+inline void CopyMatch(const LzssRing& ring, uint8_t* out, size_t o, size_t pos, size_t len) {
+    size_t distance = Distance(o, pos);
+    if (distance > o) {
+        CopyFromRing(ring, out, o, distance, pos, len);
+    } else if (distance >= len) {
+        CopyWide(out + o, out + o - distance);
+    } else if (distance == 1) {
+        std::memset(out + o, out[o - 1], len);
+    } else {
+        for (size_t k = 0; k < len; ++k) out[o + k] = out[o + k - distance];
+    }
+}
+
+// The room a whole flag byte's items need for the fast loop: 8 matches of
+// 18 bytes and the wide copy's overrun.
+constexpr size_t kGroupRoom = 8 * 18 + 18;
 
 void KeepCarriedBytes(LzssRing& ring, const uint8_t* out, size_t o) {
     for (size_t p = LzssRing::Start; p < LzssRing::Size; ++p) {
@@ -47,13 +70,30 @@ size_t DecodeLzss(LzssRing& ring, const uint8_t* in, size_t n, uint8_t* out, siz
     std::memset(ring.bytes, 0, LzssRing::Start);
     size_t i = 0, o = 0;
     while (i < n) {
-        unsigned flags = in[i++];
-        if (flags == 0xFF && n - i >= 8 && capacity - o >= 8) {
-            std::memcpy(out + o, in + i, 8);
-            i += 8;
-            o += 8;
+        // Fast loop: the whole flag byte's items fit the input and output.
+        if (n - i >= 17 && capacity - o >= kGroupRoom) {
+            unsigned flags = in[i++];
+            if (flags == 0xFF) {  // eight literals
+                std::memcpy(out + o, in + i, 8);
+                i += 8;
+                o += 8;
+                continue;
+            }
+            for (int item = 0; item < 8; ++item, flags >>= 1) {
+                if (flags & 1) {
+                    out[o++] = in[i++];
+                    continue;
+                }
+                size_t pos = in[i] | (size_t(in[i + 1] & 0xF0) << 4);
+                size_t len = (in[i + 1] & 0x0F) + 3;
+                i += 2;
+                CopyMatch(ring, out, o, pos, len);
+                o += len;
+            }
             continue;
         }
+        // Near the ends: every item checks the input and the capacity.
+        unsigned flags = in[i++];
         for (int item = 0; item < 8; ++item, flags >>= 1) {
             if (flags & 1) {
                 if (i == n || o == capacity) goto done;
@@ -64,15 +104,10 @@ size_t DecodeLzss(LzssRing& ring, const uint8_t* in, size_t n, uint8_t* out, siz
             size_t pos = in[i] | (size_t(in[i + 1] & 0xF0) << 4);
             size_t len = (in[i + 1] & 0x0F) + 3;
             i += 2;
-            size_t distance = ((LzssRing::Start + o - pos) & kMask);
-            if (distance == 0) distance = LzssRing::Size;
             if (len > capacity - o) len = capacity - o;
+            size_t distance = Distance(o, pos);
             if (distance > o) {
                 CopyFromRing(ring, out, o, distance, pos, len);
-            } else if (distance >= len && capacity - o >= 18) {
-                CopyWide(out + o, out + o - distance);
-            } else if (distance == 1) {
-                std::memset(out + o, out[o - 1], len);
             } else {
                 for (size_t k = 0; k < len; ++k) out[o + k] = out[o + k - distance];
             }
@@ -80,9 +115,8 @@ size_t DecodeLzss(LzssRing& ring, const uint8_t* in, size_t n, uint8_t* out, siz
         }
     }
 done:
-    // The wide copies may have written up to 17 bytes past the output.
-    size_t tail = capacity - o < 18 ? capacity - o : 18;
-    std::memset(out + o, 0, tail);
+    // The wide copies may have written up to 18 bytes past the output.
+    std::memset(out + o, 0, capacity - o < 18 ? capacity - o : 18);
     KeepCarriedBytes(ring, out, o);
     return o;
 }

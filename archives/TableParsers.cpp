@@ -121,7 +121,8 @@ void ReadNumberTables(const uint8_t* data, size_t size, std::vector<NumberTable>
         NumberTable table;
         table.K = r.Next();
         table.M = r.Next();
-        for (int32_t row = 0; r.Within(row, table.M); ++row) {
+        // Rows without values take no bytes: none is stored for them.
+        for (int32_t row = 0; table.K > 0 && r.Within(row, table.M); ++row) {
             std::vector<int32_t> values;
             for (int32_t k = 0; r.Within(k, table.K); ++k) values.push_back(r.Next());
             table.Rows.push_back(std::move(values));

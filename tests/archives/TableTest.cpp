@@ -168,3 +168,13 @@ TEST(Tables, HugeCountsInShortEntriesEndAtTheData) {
         EXPECT_LE(v.size(), b.size() / 4);
     }
 }
+
+TEST(Tables, RowsWithoutValuesStoreNothing) {
+    // A 'q' table of K = 0 with a huge row count ends at once.
+    std::vector<NumberTable> q;
+    auto b = Ints({1, 0, 0x7FFFFFFF, 5});
+    tables::ReadNumberTables(b.data(), b.size(), q);
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0].M, 0x7FFFFFFF);
+    EXPECT_TRUE(q[0].Rows.empty());
+}
