@@ -1,13 +1,18 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "archives/CPicture.h"
 #include "common/CData.h"
 #include "common/RandomGenerator.h"
 #include "compositor/DCDC.h"
+#include "compositor/DisplayObject.h"
 #include "platform/Messages.h"
+
+class LZW;
 
 // The compositor: the 24-bit back buffer (through DCDC) with its layers,
 // display objects, transitions and screen effects, and a saved part of the
@@ -86,7 +91,57 @@ public:
     int32_t OutputWidth = 0;
     int32_t OutputHeight = 0;
 
+    // ==== display objects (compositor/DisplayObjects*.cpp) ====
+    // One object per display-object table, in entry order, then the screen
+    // object (id 9999) that carries the transition of whole-screen commits.
+    void CreateDisplayObjects(LZW& lzw);
+    void BuildAnimationData(LZW& lzw);
+    // The object at index 0 .. DisplayObjectCount (the screen object last);
+    // null outside.
+    DisplayObject* Object(int32_t index);
+    // Made on first use when the objects are not created yet.
+    DisplayObject& ScreenObject();
+    int32_t ScreenObjectIndex() const { return DisplayObjectCount; }
+    // An owned entry was removed: the object leaves the screen; with an
+    // archive manager its pictures are released.
+    void ResetEntryObject(int32_t objectIndex, LZW* lzw);
+    // Gives back every picture-cache use the object holds.
+    void ReleaseObjectPictures(LZW& lzw, DisplayObject& object);
+
+    // An object's place on the layers: at most one entry per object.
+    struct ObjectEntry {
+        int32_t Picture = -1;
+        int32_t X = 0;
+        int32_t Y = 0;
+        int32_t Layer = -1;
+        int32_t Visible = 0;
+        int32_t PendingAction = -1;  // 0 show, 1 remove at the next commit
+        int32_t Extra = -1;
+        PicturePtr Image;            // null when placed without its picture
+    };
+    // Places the object's picture (loaded when lzw is given) on a layer;
+    // the picture takes the blend mode of the object's state. A pending
+    // action of 0 or 1 marks an uncommitted change.
+    ObjectEntry PlaceObjectEntry(LZW* lzw, int32_t owner, int32_t pictureNumber, int32_t x, int32_t y,
+                                 int32_t layer, int32_t visible, int32_t pendingAction, int32_t extra);
+    // The object's entry showing that picture; Image null and Picture -1
+    // when it has none.
+    ObjectEntry FindObjectEntry(int32_t pictureNumber, int32_t owner) const;
+    bool ChangesPending() const { return objectChanges_ != 0; }
+    // Applies the objects' pending actions (shown objects come into use,
+    // removed ones leave); 0 when nothing was pending.
+    int CommitObjectEntries(LZW& lzw);
+
+    std::vector<std::unique_ptr<DisplayObject>> DisplayObjects;
+    std::vector<std::unique_ptr<AnimationData>> AnimationDataList;
+    int32_t DisplayObjectCount = 0;
+    int32_t CurrentObject = -1;
+    int32_t StateChangeMode = 0;
+    std::map<int32_t, ObjectEntry> ObjectEntries;  // by owner
+    // ==== end of display objects ====
+
 private:
     void BuildTables();
     int wholeScreenChange_ = 0;
+    int objectChanges_ = 0;
 };

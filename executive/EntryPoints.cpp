@@ -89,7 +89,6 @@ void MainExecutive::CmdScreenZoomPulse() {}
 void MainExecutive::CmdZoomTransition() {}
 void MainExecutive::CmdTileTransition() {}
 void MainExecutive::CmdLoopSoundPlay() {}
-void MainExecutive::CmdObjectCelGet() {}
 void MainExecutive::CmdSkipStop() {}
 void MainExecutive::CmdChoiceSkipAsk() {}
 void MainExecutive::CmdNoMoreChoices() {}
@@ -123,13 +122,11 @@ void MainExecutive::CmdRandom() {}
 void MainExecutive::CmdArrayCopy() {}
 void MainExecutive::CmdFadeWait() {}
 void MainExecutive::CmdPngRows() {}
-void MainExecutive::CmdObjectCommand() {}
 void MainExecutive::PassPage() {}
 int MainExecutive::AutoPageDue() { return 0; }
 void MainExecutive::ShowWaitIcon() {}
 void MainExecutive::HideWaitIcon() {}
 void MainExecutive::StopSkip() { KeySkipActive = 0; TextWin.SkipReveal = 0; }
-void MainExecutive::StepLayerMove() { LayerMoveActive = 0; }
 void MainExecutive::StepTimedWait() { TimedWaitActive = 0; }
 void MainExecutive::StepLayerAnimations() { LayerAnimationsActive = 0; }
 void MainExecutive::ReopenSetAsideChoice() {}

@@ -26,6 +26,7 @@ void MainExecutive::Initialize(platform::WindowHandle window) {
         Audio.FadeTick = 100;
         platform::SetTimer(window, 1, 100);
         Draw.CreateBackBuffer(defs.Get("W:"), defs.Get("H:"), defs.Get("L:"));
+        Draw.CreateDisplayObjects(Archives);
 
         FrameTime = 0;
         LayerAnimationsActive = TimedWaitActive = LayerMoveActive = BranchWaitActive = 0;

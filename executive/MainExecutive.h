@@ -237,6 +237,24 @@ public:
     void SaveGlobal();
     void RunSettingsDialog();
 
+    // ==== display-object command (executive/ObjectCommand.cpp, LayerMove.cpp) ====
+    // Places the object's current picture with the pending action and shows
+    // it by a whole-screen commit with the object's transition.
+    void CommitObjectChange(int32_t object, int32_t x, int32_t y, int32_t pendingAction, int32_t speed);
+    // The whole-screen commit: the screen object takes the transition.
+    void CommitWholeScreen(int32_t effect, int32_t speed);
+    // Kinds 2 (a click cannot shorten it) and 3 (a click finishes it).
+    void StartLayerMove(int32_t object, int32_t kind);
+    // Ends a kind-3 move at its target; nothing for any other move.
+    void FinishLayerMove();
+    void SetObjectOscillation(int32_t object);
+    // The message window's transparency that objects give their pictures.
+    int32_t ObjectAlphaSetting() const;
+    bool SkipModeRunning() const { return SkipToNextChoice != 0 || SkipToUnread != 0; }
+    int32_t MovingObject = -1;
+    CDraw::ObjectEntry MovingEntry;
+    // ==== end of display-object command ====
+
     // ---- sound commands ----
     // Per-character voice switches, by the voice command's character number.
     int32_t CharacterVoiceSwitches[24] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
