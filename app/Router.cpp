@@ -33,6 +33,7 @@ void CVelamorApp::HandleCommonMessage(platform::WindowHandle h, uint32_t m, uint
         case platform::WM_MOUSEMOVE:
             MouseX = platform::XFromLParam(l);
             MouseY = platform::YFromLParam(l);
+            if (FullScreen == 1) DropMenuBar(MouseY);
             break;
         default: break;
     }

@@ -108,7 +108,7 @@ void CVelamorApp::OnMenuCommand(platform::WindowHandle window, uint32_t id) {
     switch (id) {
         case resources::IdExit: platform::PostMessage(window, platform::WM_CLOSE, 0, 0); break;
         case resources::IdSettings: engine.RunSettingsDialog(); break;
-        case resources::IdFullScreen: break;  // the full-screen toggle comes with presentation
+        case resources::IdFullScreen: ToggleFullScreen(); break;
         case resources::IdAbout: platform::ShowAboutBox(window, resources::AboutBox102(engine.Caption)); break;
         default: break;
     }
@@ -116,7 +116,7 @@ void CVelamorApp::OnMenuCommand(platform::WindowHandle window, uint32_t id) {
 
 void CVelamorApp::ShutdownOnClose() {
     // The menu goes with the window; a full screen is left first.
-    if (FullScreen == 1) FullScreen = 0;
+    RestoreDisplayAtClose();
     engine.SaveGlobal();
 }
 

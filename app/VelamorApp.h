@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/MainWnd.h"
 #include "executive/MainExecutive.h"
@@ -35,11 +36,33 @@ public:
     void HandleSaveLoadModeMessage(platform::WindowHandle h, uint32_t m, uintptr_t w, intptr_t l);
     void HandleCommonMessage(platform::WindowHandle h, uint32_t m, uintptr_t w, intptr_t l);
 
-    // Presentation.
+    // ---- presentation and full screen (app/Presentation.cpp) ----
     void PresentDirtyRects();
     void PaintBackBuffer();
     void CollectRefreshRates();
     bool TryFullScreen();
+    int EnterFullScreen(int bitsPerPixel);
+    // Menu command 32772 and Alt+Enter.
+    void ToggleFullScreen();
+    // At close: the desktop's display mode comes back; FullScreen is kept
+    // for the global save.
+    void RestoreDisplayAtClose();
+    // WM_MOUSEMOVE in full screen: the menu bar drops down while the pointer
+    // is at the top row (y of the unmapped window position).
+    void DropMenuBar(int32_t y);
+    // A window position in game coordinates (software full screen maps it
+    // out of the output rectangle).
+    platform::Point MapMouseToGame(int32_t x, int32_t y) const;
+
+    int32_t ReenterFullScreen = 0;
+    int32_t RefreshRateChoice = 0;  // 0 the mode's own rate, k the k-th of the list
+    std::vector<int32_t> RefreshRates;
+    double ScaleX = 1.0;
+    double ScaleY = 1.0;
+    platform::Rect SavedPlacement;
+    platform::Rect SavedWindowRect;
+    platform::Rect SoftwareWindowRect;
+    // ---- end of presentation ----
 
     // The decimal scene number of a command line; 0 when there is none or
     // when it does not fit an int.

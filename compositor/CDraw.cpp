@@ -1,11 +1,66 @@
 #include "compositor/CDraw.h"
 
-CDraw::CDraw() = default;
+#include <algorithm>
+#include <cstring>
+
+#include "common/ScriptException.h"
+
+CDraw::CDraw() {
+    IncomingSnapshot = CPicture::New();
+    IncomingSnapshot->PixelsOnly = 1;
+    OutgoingSnapshot = CPicture::New();
+    OutgoingSnapshot->PixelsOnly = 1;
+    BuildTables();
+}
+
 CDraw::~CDraw() = default;
 
 // The drawing-state block comes with the save code.
 void CDraw::SaveState() { BeginWrite(); }
 void CDraw::LoadState() { BeginRead(); }
 
-// The back buffer comes with the compositor object.
-void CDraw::CreateBackBuffer(int, int, int) {}
+void CDraw::BuildTables() {
+    BlendTable.resize(512 * 256);
+    for (int32_t d = -256; d < 256; ++d)
+        for (int32_t a = 0; a < 256; ++a) BlendTable[size_t(d + 256) * 256 + size_t(a)] = d * a;
+    for (int32_t i = 0; i < 600; ++i) WavePeriodTable[size_t(i)] = i <= 300 ? 600 - 2 * i : 2 * i - 600;
+}
+
+void CDraw::CreateBackBuffer(int width, int height, int layers) {
+    if (width < 1 || width > kMaxScreenSide || height < 1 || height > kMaxScreenSide)
+        throw ScriptException("画面サイズ %d x %d は扱えません", width, height);
+    if (!CreateDibSection(width, height, 24))
+        throw ScriptException("画面のバッファ (%d x %d) を確保できません", width, height);
+    ScreenWidth = width;
+    ScreenHeight = height;
+    Pixels = Bits();
+    LayerCount = layers;
+    SaveThumbnail.assign(size_t(width / 5) * size_t(height / 5) * 3, 0);
+    FillBackground();
+}
+
+void CDraw::FillBackground() { FillSolidRect({0, 0, ScreenWidth, ScreenHeight}, BackgroundColour); }
+
+void CDraw::CaptureRegion(CPicture& picture) const {
+    picture.Number = 9999;
+    if (!Pixels) return;
+    int32_t x0 = std::max(0, picture.X), y0 = std::max(0, picture.Y);
+    int32_t x1 = std::min(ScreenWidth, picture.X + picture.Width);
+    int32_t y1 = std::min(ScreenHeight, picture.Y + picture.Height);
+    if (x0 >= x1 || picture.ColourPlane.size() < size_t(picture.Width) * size_t(picture.Height) * 3) return;
+    for (int32_t y = y0; y < y1; ++y) {
+        const uint8_t* from = Pixels + size_t(ScreenHeight - 1 - y) * size_t(ScreenWidth) * 3 + size_t(x0) * 3;
+        size_t row = size_t(picture.Height - 1 - (y - picture.Y));
+        uint8_t* to = &picture.ColourPlane[(row * size_t(picture.Width) + size_t(x0 - picture.X)) * 3];
+        std::memcpy(to, from, size_t(x1 - x0) * 3);
+    }
+}
+
+uint8_t* CDraw::FrameSpan(int32_t x, int32_t y, int32_t count) {
+    if (!Pixels || x < 0 || y < 0 || y >= kFrameHeight || count < 0 || x + int64_t(count) > kFrameWidth)
+        return nullptr;
+    uint64_t offset = uint64_t(kFrameHeight - 1 - y) * kFrameStride + uint64_t(x) * 3;
+    uint64_t size = uint64_t(ScreenWidth) * uint64_t(ScreenHeight) * 3;
+    if (offset + uint64_t(count) * 3 > size) return nullptr;
+    return Pixels + offset;
+}

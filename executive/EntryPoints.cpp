@@ -32,10 +32,8 @@ void MainExecutive::CmdPictureKeep() {}
 void MainExecutive::CmdPopupChoiceOpen() {}
 void MainExecutive::CmdSelectValue1() {}
 void MainExecutive::CmdChoiceOpenClear() {}
-void MainExecutive::CmdVoicePlay() {}
 void MainExecutive::CmdBgmFilePlay() {}
 void MainExecutive::CmdBgmFileStop() {}
-void MainExecutive::CmdEffectPlay() {}
 void MainExecutive::CmdHiddenLayersOn() {}
 void MainExecutive::CmdHiddenLayersOff() {}
 void MainExecutive::CmdHiddenLayersReset() {}
@@ -75,8 +73,6 @@ void MainExecutive::CmdPopupChoiceOpen2() {}
 void MainExecutive::CmdChoiceWindowOpen() {}
 void MainExecutive::CmdBacklogShowPrev() {}
 void MainExecutive::CmdClickMapHide() {}
-void MainExecutive::CmdVoiceStop() {}
-void MainExecutive::CmdEffectStop() {}
 void MainExecutive::CmdVoiceLink() {}
 void MainExecutive::CmdInputWaitTimeout() {}
 void MainExecutive::CmdInputLock() {}

@@ -20,6 +20,7 @@ void MainExecutive::Initialize(platform::WindowHandle window) {
 
         Archives.LoadMusicFileNames();
         Archives.LoadMovieFileNames();
+        Archives.LoadHiddenLayers();
         Audio.CreateDevice(window);
         Audio.CreateChannels(Archives.CategoryCount('u'));
         Audio.FadeTick = 100;
@@ -34,6 +35,7 @@ void MainExecutive::Initialize(platform::WindowHandle window) {
         InitStage = 4;
         InitDone = 1;
 
+        TextWin.EnumerateFonts();
         TextWin.TextColour = uint32_t(defs.Get("FR:") & 0xFF) | uint32_t(defs.Get("FG:") & 0xFF) << 8 |
                              uint32_t(defs.Get("FB:") & 0xFF) << 16;
         TextWin.ShadowColour = uint32_t(defs.Get("BR:") & 0xFF) | uint32_t(defs.Get("BG:") & 0xFF) << 8 |

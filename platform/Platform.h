@@ -1,10 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "platform/Messages.h"
+#include "platform/SoundDevice.h"
 
 // The one place where the engine meets the operating system. The engine calls
 // the free functions below; a backend (Qt for players, headless for tests)
@@ -53,6 +55,23 @@ struct AboutBoxDesc {
     std::string text;
 };
 
+// ---- display modes and decoded pictures (types of the block below) ----
+struct DisplayMode {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bitsPerPixel = 0;
+    int32_t refreshRate = 0;  // Hz; 0 the mode's default
+    bool operator==(const DisplayMode&) const = default;
+};
+
+// A picture from the platform's picture loader: 24-bit blue, green, red,
+// rows bottom-up, each exactly width x 3 bytes.
+struct DecodedPicture {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> bgr;
+};
+
 enum SystemMetric { SM_CYMENU = 15, SM_CYCAPTION = 4, SM_CXSCREEN = 0, SM_CYSCREEN = 1 };
 
 // What a backend provides. The clock, the executable's path and the time of
@@ -94,6 +113,22 @@ public:
     virtual int ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& title,
                                uint32_t type) = 0;
     virtual void ShowAboutBox(WindowHandle owner, const AboutBoxDesc& desc) = 0;
+
+    // ---- display modes, full screen and the picture loader (see the block
+    // of free functions below) ----
+    virtual bool EnumDisplayMode(int32_t index, DisplayMode& out);
+    virtual bool TestDisplayMode(const DisplayMode& mode);
+    virtual bool CurrentDisplayMode(DisplayMode& out);
+    virtual bool ChangeDisplayMode(const DisplayMode* mode);
+    virtual void SetWindowFrame(WindowHandle window, const Rect& frame);
+    virtual void SetWindowDecorated(WindowHandle window, bool captionAndSystemMenu);
+    virtual Rect FrameForClient(WindowHandle window, const Rect& client, bool withMenu);
+    virtual void BringToTop(WindowHandle window);
+    virtual int DecodePicture(const uint8_t* data, size_t size, DecodedPicture& out);
+    // ---- sound ----
+    // The sound device that mixes every sound buffer into the output; null
+    // when the backend has none (the engine then plays nothing).
+    virtual SoundDevice* Audio() { return nullptr; }
 };
 
 // The installed backend; before any is installed, a stand-in that has only
@@ -110,6 +145,10 @@ std::time_t TimeOfDay();
 void SetCommandLine(int argc, char** argv);
 void SetCommandLine(const std::string& line);
 std::string CommandLine();
+
+// ---- sound ----
+// The installed backend's sound device, or null.
+SoundDevice* AudioDevice();
 
 // ---- windows ----
 WindowHandle CreateMainWindow(const WindowDesc& desc);
@@ -149,5 +188,29 @@ Rect PaintRect(WindowHandle window);
 bool PumpModal(WindowHandle owner);
 
 bool IsInputMessage(uint32_t message);
+
+// ---- display modes, full screen and the picture loader ----
+// Display modes of the current screen by number from 0 until false. A
+// desktop whose modes cannot really change lists the game's emulated modes.
+bool EnumDisplayMode(int32_t index, DisplayMode& out);
+bool TestDisplayMode(const DisplayMode& mode);
+// The mode the screen shows now (the desktop, or the mode changed to).
+bool CurrentDisplayMode(DisplayMode& out);
+// Changes to mode for full screen; null goes back to the desktop's mode.
+bool ChangeDisplayMode(const DisplayMode* mode);
+// Places the whole window (outer frame, screen coordinates).
+void SetWindowFrame(WindowHandle window, const Rect& frame);
+// Gives or takes the caption and system menu; the frame stays put.
+void SetWindowDecorated(WindowHandle window, bool captionAndSystemMenu);
+// The outer frame that gives the client rectangle for the window's style.
+Rect FrameForClient(WindowHandle window, const Rect& client, bool withMenu);
+void BringToTop(WindowHandle window);
+// Decodes a picture file of any format the platform reads. 0 decoded;
+// 1 the data could not be taken; 2 the loader refused it; 3 it could not be
+// rendered into the bitmap.
+int DecodePicture(const uint8_t* data, size_t size, DecodedPicture& out);
+// The built-in reader of uncompressed BMP files (8, 24 and 32 bits), the
+// loader of backends that have none of their own.
+int DecodeBmp(const uint8_t* data, size_t size, DecodedPicture& out);
 
 }  // namespace platform

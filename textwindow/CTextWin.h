@@ -1,10 +1,36 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "archives/SystemDefinitions.h"
 #include "common/CData.h"
 #include "common/ScriptRecord.h"
+#include "platform/FontText.h"
+#include "platform/Messages.h"
+#include "textwindow/CharLists.h"
+#include "textwindow/FrameBuffer.h"
+#include "textwindow/Glyphs.h"
+#include "textwindow/PageState.h"
 
 class CDraw;
+class CTextWin;
+
+// Where the message window takes its fonts from: the platform's text layer,
+// replaced by tests.
+struct FontSource {
+    std::function<std::vector<platform::FontFace>()> Enumerate = platform::EnumerateFonts;
+    std::function<std::vector<platform::FontFace>()> EnumerateFallback = platform::EnumerateScalableFonts;
+    std::function<std::unique_ptr<platform::Font>(const platform::LogFont&)> Create = platform::CreateFont;
+};
+
+// The font-enumeration callback: keeps scalable Shift-JIS fonts whose full
+// name is their face name; 1 to go on.
+int EnumTextFontProc(const platform::FontFace& face, CTextWin& window);
 
 // The message window: lays message lines out page by page and reveals them.
 class CTextWin : public CData {
@@ -19,16 +45,145 @@ public:
     int RevealMessage(CDraw& draw, uintptr_t window, ScriptRecord& line, uint32_t frameTime);
     void BeginPageWait();
 
-    bool PageWaitOn() const { return pageWait_ != 0; }
+    bool PageWaitOn() const { return Page.PageWait != 0; }
     bool HoldsText() const { return false; }
 
-    uint32_t TextColour = 0;
+    // ---- set-up ----
+    // One-time set-up from the definitions and system-file records 2 to 4.
+    void Setup(const SystemDefinitions& defs, std::string_view rec2, std::string_view rec3, std::string_view rec4,
+               platform::WindowHandle mainWindow);
+    // Waiting for the picture cache, display objects and clickable maps:
+    // the frame by "T:", the choice windows' pictures "P:", "S:", "US:", the
+    // wait mark "C:" and the pop-up frame's slices.
+    void LoadWindowFrames(const SystemDefinitions& defs);
+    void LoadChoicePictures(const SystemDefinitions& defs);
+    void LoadWaitMark(const SystemDefinitions& defs);
+    void SliceFramePicture();
+
+    // ---- character lists ----
+    void ParseBreakLists(std::string_view rec2, std::string_view rec3, std::string_view rec4);
+    int BreakClassOf(uint32_t pair) const;
+    // Whether the pair is a wait character; notes the reveal pause.
+    bool CheckWaitChar(uint32_t pair);
+
+    // ---- fonts ----
+    // Runs EnumTextFontProc over the platform's fonts (once per run).
+    void EnumerateFonts();
+    int CreateFonts(platform::WindowHandle mainWindow);
+    void SetFontSize(const platform::LogFont& logFont);
+    void CreateScaledFont(const platform::LogFont& logFont);
+    void BuildColourTables();
+    void ClearGlyphCaches();
+
+    // ---- glyphs ----
+    // Draws one plain pair at the cursor into the frame.
+    void DrawChar(const FrameBuffer& frame, platform::WindowHandle mainWindow, uint32_t pair, int plainOnly);
+    void DrawRuby(int32_t rubyAdvance, int32_t baseCount, std::string_view ruby, const FrameBuffer& frame);
+    const GlyphCache& Cache(GlyphLayer layer) const { return caches_[layer]; }
+
+    // ---- fields ----
+    int32_t Shown = 0;
+    uint32_t TextColour = kWhite;
     uint32_t ShadowColour = 0;
+    uint32_t DimmedColour = 0;
+    uint32_t VoicedPageColour = MakeColour(255, 0, 0);
+    uint32_t NormalTextColour = kWhite;
+
+    int32_t MaxLineIndex = 0;
+    int32_t WindowLineLimit = 0;
+    int32_t NovelLineLimit = 0;
+    int32_t CharSpacing = 0;
+    int32_t LineSpacing = 0;
+    int32_t FontSize = 0;
+    int32_t EdgeWidth = 0;
+    platform::Rect WindowTextRect;
+    platform::Rect NovelTextRect;
+    CharLists Lists;
+    int32_t WaitCharPending = 0;  // a wait character was revealed
+
+    int32_t FrameKind = -1;
+    platform::Rect FrameRect;
+    PageState Page;
+    PageState SavedPage;
+    int32_t RevealAccumulator = 0;
+
+    int32_t CellWidth = 0;
+    int32_t LineHeight = 0;
+    int32_t GlyphX = 0;
+    int32_t GlyphY = 0;
+    int32_t FontIndex0 = -1;
+    int32_t FontIndex1 = -1;
+    int32_t FontIndex2 = -1;
+
+    int32_t SkipReveal = 0;
+    int32_t InRubyGroup = 0;
+    int32_t Redrawing = 0;
+    platform::Rect DirtyRect;
+    int32_t MsPerChar = 0;
+    int32_t MsPerCharSetting = 0;
+    int32_t BacklogBrowsing = 0;
+    int32_t SetUpDone = 0;
+    int32_t AutoModeOn = 0;
+    int32_t AutoModeDelay = 125;
+    int32_t HighlightHeld = 0;
+    int32_t HighlightedRow = -1;
+    int32_t SetAsideRow = -1;
+    int32_t AltFontSizeActive = 0;
+    int32_t AltFontSize = 0;
+    int32_t AltFontSizeSaved = 0;
+
+    // Wait-mark placement: "TC:", "TX:", "TY:", "NC:", "NX:", "NY:".
+    int32_t WaitMarkFixedWindow = 0;
+    int32_t WaitMarkWindowX = 0;
+    int32_t WaitMarkWindowY = 0;
+    int32_t WaitMarkFixedNovel = 0;
+    int32_t WaitMarkNovelX = 0;
+    int32_t WaitMarkNovelY = 0;
+
+    std::vector<std::string> FaceNames;
+    std::vector<platform::LogFont> LogFonts;
+    int32_t FontsEnumerated = 0;
+    FrameBitmap TextDc;
+    FrameBitmap ScratchDc;
+    // Blue, green, red of TextColour, then of ShadowColour.
+    std::array<ColourTable, 6> ColourTables{};
+
+    int32_t SmoothGlyphs = 1;
+    int32_t DropShadow = 0;
+    int32_t Outline = 1;
+    int32_t DarkenCell = 0;
+
+    FontSource Fonts;
 
     // ---- read and written by the script executive ----
     int32_t RevealPos = 0;   // reveal position in the current line
-    int32_t SkipReveal = 0;  // text shown at once while key skipping
 
 private:
-    int pageWait_ = 0;
+    struct ClassFonts {
+        std::unique_ptr<platform::Font> plain;
+        std::unique_ptr<platform::Font> fourTimes;
+    };
+
+    void ApplyDefinitions(const SystemDefinitions& defs);
+    const platform::LogFont& FontEntry(int32_t index) const;
+
+    void DrawGlyph(const FrameBuffer& frame, uint32_t pair);
+    void DrawGlyphSmooth(const FrameBuffer& frame, uint32_t pair);
+    void JoinDirtyRect(int32_t x, int32_t y);
+    // Renders one layer into the scratch bitmap: fills the cell's area with
+    // the complement of the colour and draws the pair at each offset.
+    void RenderLayer(const platform::Font* font, uint32_t pair, uint32_t colour, int32_t scale,
+                     const std::vector<std::array<int32_t, 2>>& offsets);
+
+    void HalveCell(const FrameBuffer& frame);
+    void BuildMask(uint32_t ink, GlyphEntry& entry) const;
+    void BlendGradient(const FrameBuffer& frame, int32_t height, int32_t width, uint32_t colour,
+                       const GlyphEntry& entry, bool gradient) const;
+    void CountCoverage(uint32_t ink, GlyphEntry& entry) const;
+    void BlendCoverage(const FrameBuffer& frame, int32_t rows, int32_t columns, uint32_t colour, int32_t levels,
+                       const ColourTable* tables, const GlyphEntry& entry, bool gradient) const;
+
+    std::array<ClassFonts, 3> classFonts_;
+    std::unique_ptr<platform::Font> rubyFont_;
+    std::array<GlyphCache, GlyphLayerCount> caches_;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessSound.h"
 
 namespace platform {
 
@@ -30,6 +31,8 @@ public:
         int32_t clientWidth = 0;
         int32_t clientHeight = 0;
         bool visible = false;
+        bool decorated = true;  // caption and system menu
+        int32_t topCount = 0;   // times brought to the top
         Menu menu;
         IconImage icon;
         std::vector<uint8_t> image;  // client pixels, 0xRRGGBB per pixel, rows top-down
@@ -90,6 +93,27 @@ public:
 
     std::vector<AboutBoxDesc> aboutBoxes;
 
+    // ---- display modes and full screen ----
+    // The modes the imaginary screen offers (tests set them), its desktop
+    // mode, and every change asked for (a restore is logged as a zero mode).
+    std::vector<DisplayMode> displayModes;
+    DisplayMode desktop{1920, 1080, 32, 60};
+    bool desktopReadable = true;
+    std::vector<DisplayMode> modeChanges;
+    bool ModeChanged() const { return changed_; }
+
+    bool EnumDisplayMode(int32_t index, DisplayMode& out) override;
+    bool TestDisplayMode(const DisplayMode& mode) override;
+    bool CurrentDisplayMode(DisplayMode& out) override;
+    bool ChangeDisplayMode(const DisplayMode* mode) override;
+    void SetWindowFrame(WindowHandle window, const Rect& frame) override;
+    void SetWindowDecorated(WindowHandle window, bool captionAndSystemMenu) override;
+    Rect FrameForClient(WindowHandle window, const Rect& client, bool withMenu) override;
+    void BringToTop(WindowHandle window) override;
+    // Sound: mixed with the clock above, kept for the tests to inspect.
+    SoundDevice* Audio() override { return &speakers_; }
+    HeadlessSound& Speakers() { return speakers_; }
+
     // Frame sizes of the imaginary window manager.
     static constexpr int32_t kFrame = 4;
     static constexpr int32_t kCaption = 24;
@@ -97,6 +121,9 @@ public:
 
 private:
     Window* Find(WindowHandle h);
+    void FitClientToFrame(Window& w);
+    bool changed_ = false;
+    DisplayMode shown_;
     void Hold(WindowHandle owner, uint32_t ms);
 
     uint32_t now_ = 1000;
@@ -105,6 +132,7 @@ private:
     std::map<WindowHandle, Window> windows_;
     std::deque<Answer> answers_;
     std::vector<Box> boxes_;
+    HeadlessSound speakers_{[this] { return now_; }};
 };
 
 }  // namespace platform

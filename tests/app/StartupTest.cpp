@@ -106,3 +106,30 @@ TEST_F(AppTest, FirstFrameTimeCountsFromStartUp) {
     app->LoopTurn();
     EXPECT_EQ(app->Engine().FrameTime, 25u);
 }
+
+#include "tests/executive/SceneBuilder.h"
+
+TEST_F(AppTest, ScriptErrorStopsTheEngineButNotTheWindow) {
+    app = std::make_unique<CVelamorApp>();
+    ASSERT_TRUE(app->MainWindow().Create("game"));
+    MainExecutive& engine = app->Engine();
+    engine.InitDone = 1;
+    engine.EngineRunning = 1;
+    engine.Caption = "game";
+    // VarSet without its operands: the reader throws on the missing variable.
+    engine.Archives.Scene() = scene::Builder().Cmd(3).Cmd(3, {scene::A(1), scene::N(5)}).Build();
+    engine.Operands.LineFinished = 1;
+
+    EXPECT_EQ(RunLoop(30), 30);
+    ASSERT_EQ(backend->Boxes().size(), 1u);
+    EXPECT_EQ(backend->Boxes()[0].title, "エラー");
+    EXPECT_EQ(backend->Boxes()[0].text, " file 0, line 1");
+    EXPECT_EQ(backend->Boxes()[0].type, platform::MB_OK | platform::MB_ICONERROR);
+    EXPECT_EQ(engine.EngineRunning, 0);
+    EXPECT_EQ(engine.Archives.Scene().LineIndex, 1);  // the next line never ran
+
+    backend->KeyDown(platform::VK_ESCAPE);  // the close still asks, then ends
+    EXPECT_LT(RunLoop(30), 30);
+    ASSERT_EQ(backend->Boxes().size(), 2u);
+    EXPECT_EQ(backend->Boxes()[1].text, "終了しますか？");
+}

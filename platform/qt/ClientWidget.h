@@ -1,0 +1,36 @@
+#pragma once
+#include <QImage>
+#include <QWidget>
+
+#include "platform/Messages.h"
+
+namespace platform::qt {
+
+// The client area: shows the window's own image and turns mouse and wheel
+// input into queued messages in client coordinates.
+class ClientWidget : public QWidget {
+public:
+    ClientWidget(WindowHandle handle, QWidget* parent);
+
+    QImage& Image() { return image_; }
+    const QImage& Image() const { return image_; }
+    // Exactly width x height, fixed; the image starts black.
+    void SetClientSize(int width, int height);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void PostMouse(uint32_t message, const QMouseEvent* event);
+
+    WindowHandle handle_;
+    QImage image_;
+    int wheelRest_ = 0;  // angle units not yet sent
+};
+
+}  // namespace platform::qt

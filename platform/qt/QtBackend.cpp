@@ -1,0 +1,148 @@
+#include "platform/qt/QtBackend.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QStyle>
+#include <clocale>
+#include <map>
+
+#include "platform/Text.h"
+#include "platform/qt/MainWindow.h"
+#include "platform/qt/ModalBoxes.h"
+#include "platform/qt/WindowEventFilter.h"
+#include "platform/qt/WindowImage.h"
+
+namespace platform {
+
+using qt::MainWindow;
+
+// Declaration order is destruction order in reverse: windows go before the
+// filter, and both before the application.
+struct QtBackend::Impl {
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<qt::WindowEventFilter> filter;
+    std::map<WindowHandle, std::unique_ptr<MainWindow>> windows;
+    WindowHandle next = 1;
+
+    MainWindow* Find(WindowHandle h) const {
+        auto it = windows.find(h);
+        return it == windows.end() ? nullptr : it->second.get();
+    }
+};
+
+QtBackend::QtBackend(int& argc, char** argv) : impl_(std::make_unique<Impl>()) {
+    impl_->app = std::make_unique<QApplication>(argc, argv);
+    // Qt takes the user's locale; the engine's lexer reads numbers with a dot.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setQuitOnLastWindowClosed(false);
+    impl_->filter = std::make_unique<qt::WindowEventFilter>();
+    impl_->app->installEventFilter(impl_->filter.get());
+}
+
+QtBackend::~QtBackend() {
+    if (&Current() == this) Install(nullptr);
+    impl_->windows.clear();
+}
+
+void QtBackend::PumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+WindowHandle QtBackend::CreateNativeWindow(const WindowDesc& desc) {
+    const WindowHandle h = impl_->next++;
+    impl_->windows[h] = std::make_unique<MainWindow>(h, desc);
+    return h;
+}
+
+void QtBackend::DestroyNativeWindow(WindowHandle window) { impl_->windows.erase(window); }
+
+void QtBackend::SetCaption(WindowHandle window, const std::string& text) {
+    if (MainWindow* w = impl_->Find(window)) w->setWindowTitle(QString::fromStdString(SjisToUtf8(text)));
+}
+
+Rect QtBackend::WindowRect(WindowHandle window) {
+    MainWindow* w = impl_->Find(window);
+    if (!w) return {};
+    const QRect r = w->frameGeometry();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+Rect QtBackend::ClientRect(WindowHandle window) {
+    MainWindow* w = impl_->Find(window);
+    return w ? Rect{0, 0, w->Client().width(), w->Client().height()} : Rect{};
+}
+
+void QtBackend::SetClientSize(WindowHandle window, int32_t width, int32_t height) {
+    if (MainWindow* w = impl_->Find(window)) w->SetClientSize(width, height);
+}
+
+void QtBackend::Show(WindowHandle window, bool visible) {
+    MainWindow* w = impl_->Find(window);
+    if (!w) return;
+    w->setVisible(visible);
+    if (visible) {
+        w->raise();
+        w->activateWindow();
+        w->Client().setFocus();
+    }
+}
+
+void QtBackend::SetSmallIcon(WindowHandle window, const IconImage& icon) {
+    MainWindow* w = impl_->Find(window);
+    if (!w || icon.width <= 0 || icon.height <= 0 || icon.argb.size() / size_t(icon.width) < size_t(icon.height))
+        return;
+    const QImage image(reinterpret_cast<const uchar*>(icon.argb.data()), icon.width, icon.height,
+                       qsizetype(icon.width) * 4, QImage::Format_ARGB32);
+    w->setWindowIcon(QIcon(QPixmap::fromImage(image.copy())));
+}
+
+int32_t QtBackend::GetSystemMetric(SystemMetric which) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    switch (which) {
+        case SM_CYMENU: {
+            for (const auto& [h, w] : impl_->windows)
+                if (int height = w->MenuBarHeight()) return height;
+            QMenuBar probe;
+            probe.addMenu("File");
+            return probe.sizeHint().height();
+        }
+        case SM_CYCAPTION: return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        case SM_CXSCREEN: return screen ? screen->size().width() : 0;
+        case SM_CYSCREEN: return screen ? screen->size().height() : 0;
+    }
+    return 0;
+}
+
+void QtBackend::FillWindowRect(WindowHandle window, const Rect& rect, uint32_t rgb) {
+    if (MainWindow* w = impl_->Find(window)) w->Client().update(qt::FillImageRect(w->Client().Image(), rect, rgb));
+}
+
+void QtBackend::CopyToWindow(WindowHandle window, int32_t dx, int32_t dy, int32_t cw, int32_t ch,
+                             const PixelView& src, int32_t sx, int32_t sy) {
+    if (MainWindow* w = impl_->Find(window))
+        w->Client().update(qt::CopyBottomUp(w->Client().Image(), dx, dy, cw, ch, src, sx, sy));
+}
+
+void QtBackend::StretchToWindow(WindowHandle window, const Rect& dst, const PixelView& src, const Rect& srcRect) {
+    if (MainWindow* w = impl_->Find(window))
+        w->Client().update(qt::StretchBottomUp(w->Client().Image(), dst, src, srcRect));
+}
+
+int QtBackend::ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& title,
+                              uint32_t type) {
+    return qt::RunMessageBox(owner, text, title, type);
+}
+
+void QtBackend::ShowAboutBox(WindowHandle owner, const AboutBoxDesc& desc) { qt::RunAboutBox(owner, desc); }
+
+uint32_t QtBackend::WindowPixel(WindowHandle window, int32_t x, int32_t y) const {
+    const MainWindow* w = impl_->Find(window);
+    if (!w) return 0;
+    const QImage& image = w->Client().Image();
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return 0;
+    const uchar* p = image.constScanLine(y) + x * 3;
+    return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+#include <memory>
+
+#include "platform/Platform.h"
+
+namespace platform {
+
+// The backend players run: one Qt window per engine window, native input
+// turned into queued messages, modal boxes that keep the queue flowing.
+// This header names no Qt type, so the application can include it freely.
+class QtBackend : public Backend {
+public:
+    // Starts the Qt application; argc and argv must outlive the backend.
+    QtBackend(int& argc, char** argv);
+    ~QtBackend() override;
+    QtBackend(const QtBackend&) = delete;
+    QtBackend& operator=(const QtBackend&) = delete;
+
+    void PumpEvents() override;
+
+    WindowHandle CreateNativeWindow(const WindowDesc& desc) override;
+    void DestroyNativeWindow(WindowHandle window) override;
+    void SetCaption(WindowHandle window, const std::string& text) override;
+    Rect WindowRect(WindowHandle window) override;
+    Rect ClientRect(WindowHandle window) override;
+    void SetClientSize(WindowHandle window, int32_t width, int32_t height) override;
+    void Show(WindowHandle window, bool visible) override;
+    void SetSmallIcon(WindowHandle window, const IconImage& icon) override;
+    int32_t GetSystemMetric(SystemMetric which) override;
+
+    void FillWindowRect(WindowHandle window, const Rect& rect, uint32_t rgb) override;
+    void CopyToWindow(WindowHandle window, int32_t dx, int32_t dy, int32_t w, int32_t h, const PixelView& src,
+                      int32_t sx, int32_t sy) override;
+    void StretchToWindow(WindowHandle window, const Rect& dst, const PixelView& src, const Rect& srcRect) override;
+
+    int ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& title,
+                       uint32_t type) override;
+    void ShowAboutBox(WindowHandle owner, const AboutBoxDesc& desc) override;
+
+    // Sound: the SDL2 output, opened on first use.
+    SoundDevice* Audio() override;
+
+    // For tests: a pixel of the window's own image as 0xRRGGBB (0 outside).
+    uint32_t WindowPixel(WindowHandle window, int32_t x, int32_t y) const;
+
+private:
+    std::unique_ptr<SoundDevice> audio_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "common/ScriptException.h"
+#include "compositor/CDraw.h"
+#include "platform/DeviceContext.h"
+
+namespace {
+
+// The pixel at screen (x, y) as 0xRRGGBB, read through the bottom-up layout.
+uint32_t ScreenPixel(const CDraw& d, int x, int y) {
+    const uint8_t* p = d.Pixels + size_t(d.ScreenHeight - 1 - y) * size_t(d.ScreenWidth) * 3 + size_t(x) * 3;
+    return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+}  // namespace
+
+TEST(BackBuffer, BeforeCreationIs800x600WithoutPixels) {
+    CDraw draw;
+    EXPECT_EQ(draw.ScreenWidth, 800);
+    EXPECT_EQ(draw.ScreenHeight, 600);
+    EXPECT_EQ(draw.Pixels, nullptr);
+    EXPECT_EQ(draw.BackgroundColour, 0xFFFFFFu);
+    EXPECT_EQ(draw.IncomingSnapshot->PixelsOnly, 1);
+    EXPECT_EQ(draw.OutgoingSnapshot->EndByte, 239);
+}
+
+TEST(BackBuffer, CreatedBufferIsTheBackgroundColourWithExactRows) {
+    CDraw draw;
+    draw.BackgroundColour = 0x123456;  // red 0x56 in the low byte
+    draw.CreateBackBuffer(13, 7, 9);
+    ASSERT_NE(draw.Pixels, nullptr);
+    EXPECT_EQ(draw.LayerCount, 9);
+    EXPECT_EQ(draw.View().stride, 13 * 3);  // no row padding, even for odd widths
+    EXPECT_EQ(draw.Header.imageSize, 13u * 3u * 7u);
+    EXPECT_EQ(draw.Header.height, 7);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 13; ++x) ASSERT_EQ(ScreenPixel(draw, x, y), 0x563412u);
+    EXPECT_EQ(draw.SaveThumbnail.size(), size_t(2 * 1 * 3));
+}
+
+TEST(BackBuffer, SizesOutsideTheRangeStopWithAMessage) {
+    for (auto [w, h] : {std::pair{0, 600}, {800, 0}, {-1, 5}, {4097, 10}, {10, 100000}}) {
+        CDraw draw;
+        EXPECT_THROW(draw.CreateBackBuffer(w, h, 1), ScriptException) << w << "x" << h;
+        EXPECT_EQ(draw.Pixels, nullptr);
+    }
+    CDraw largest;
+    EXPECT_NO_THROW(largest.CreateBackBuffer(4096, 1, 1));
+}
+
+TEST(BackBuffer, RefusedBitmapStopsWithAMessage) {
+    platform::SetDibSectionLimit(1000);
+    CDraw draw;
+    EXPECT_THROW(draw.CreateBackBuffer(800, 600, 1), ScriptException);
+    platform::SetDibSectionLimit(0);
+    EXPECT_EQ(draw.Pixels, nullptr);
+    EXPECT_FALSE(draw.HasBitmap());
+}
+
+TEST(BackBuffer, BlendAndWaveTables) {
+    CDraw draw;
+    EXPECT_EQ(draw.BlendTable[0 * 256 + 255], -65280);
+    EXPECT_EQ(draw.BlendTable[511 * 256 + 255], 65025);
+    EXPECT_EQ(draw.Blend(255, 0, 255), 254);
+    EXPECT_EQ(draw.Blend(255, 17, 0), 17);
+    EXPECT_EQ(draw.Blend(0, 255, 128), 127);
+    // Every blend lies between t and s.
+    for (int s : {0, 100, 255})
+        for (int t : {0, 37, 255})
+            for (int a : {0, 1, 128, 254, 255}) {
+                int b = draw.Blend(uint8_t(s), uint8_t(t), uint8_t(a));
+                EXPECT_GE(b, std::min(s, t));
+                EXPECT_LE(b, std::max(s, t));
+            }
+    EXPECT_EQ(draw.WavePeriodTable[0], 600);
+    EXPECT_EQ(draw.WavePeriodTable[300], 0);
+    EXPECT_EQ(draw.WavePeriodTable[301], 2);
+    EXPECT_EQ(draw.WavePeriodTable[599], 598);
+}
+
+TEST(BackBuffer, CaptureRegionCopiesOnlyTheOnScreenPart) {
+    CDraw draw;
+    draw.CreateBackBuffer(4, 3, 1);
+    draw.FillSolidRect({1, 1, 2, 2}, 0x0000FF);  // screen (1, 1) red
+    CPicture picture;
+    picture.PixelsOnly = 1;
+    picture.Create(-1, 0, 3, 2);  // covers screen x -1..1, y 0..1
+    std::fill(picture.ColourPlane.begin(), picture.ColourPlane.end(), 7);
+    draw.CaptureRegion(picture);
+    EXPECT_EQ(picture.Number, 9999);
+    auto at = [&](int x, int y) {  // picture pixel, y from the top
+        const uint8_t* p = &picture.ColourPlane[(size_t(1 - y) * 3 + size_t(x)) * 3];
+        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    };
+    EXPECT_EQ(at(0, 0), 0x070707u);  // off screen: untouched
+    EXPECT_EQ(at(0, 1), 0x070707u);
+    EXPECT_EQ(at(1, 0), 0xFFFFFFu);
+    EXPECT_EQ(at(2, 1), 0xFF0000u);  // screen (1, 1)
+}
+
+TEST(BackBuffer, FixedFrameSpansStayInsideTheRealBuffer) {
+    CDraw small;
+    small.CreateBackBuffer(640, 480, 1);
+    size_t size = 640u * 480u * 3u;
+    // Frame rows lie 2400 bytes apart from the bottom, whatever the width.
+    uint8_t* bottom = small.FrameSpan(0, 599, 800);
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(bottom, small.Pixels);
+    EXPECT_EQ(small.FrameSpan(0, 598, 1), small.Pixels + 2400);
+    // Rows that the smaller buffer does not hold are refused, as are spans
+    // leaving the frame.
+    EXPECT_EQ(small.FrameSpan(0, 0, 1), nullptr);
+    int y = 600 - int(size / 2400);  // the topmost frame row the buffer holds whole
+    EXPECT_NE(small.FrameSpan(0, y, 800), nullptr);
+    EXPECT_EQ(small.FrameSpan(0, y - 1, 1), nullptr);
+    EXPECT_EQ(small.FrameSpan(790, 599, 11), nullptr);
+    EXPECT_EQ(small.FrameSpan(-1, 599, 1), nullptr);
+    for (int row = 0; row < 600; ++row) {
+        uint8_t* p = small.FrameSpan(0, row, 800);
+        if (p) {
+            ASSERT_LE(p + 2400, small.Pixels + size);
+        }
+    }
+
+    CDraw exact;
+    exact.CreateBackBuffer(800, 600, 1);
+    EXPECT_EQ(exact.FrameSpan(0, 0, 800), exact.Pixels + 599 * 2400);
+}

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "tests/support/HeadlessFixture.h"
+#include "textwindow/CTextWin.h"
+
+namespace {
+
+constexpr uint8_t kBack = 0x40;
+
+// A stand-in for the platform's text output: a block of ink in the cell's
+// lower half, h / 2 + h / 16 columns wide, so that a four-times rendering
+// ends halfway through one output column. Counts its calls.
+class BlockFont : public platform::Font {
+public:
+    BlockFont(int32_t h, int* calls, bool fullHeight) : h_(h), top_(fullHeight ? 0 : h / 2), calls_(calls) {}
+    int32_t Height() const override { return h_; }
+    void TextOut(const platform::TextTarget& t, int32_t x, int32_t y, std::string_view text,
+                 uint32_t colour) const override {
+        ++*calls_;
+        if (text.empty()) return;
+        for (int32_t row = top_; row < h_; ++row)
+            for (int32_t col = 0; col < h_ / 2 + h_ / 16; ++col) {
+                const int32_t sx = x + col, sy = y + row;
+                if (sx < 0 || sy < 0 || sx >= t.width || sy >= t.height) continue;
+                uint8_t* px = t.bits + size_t(t.height - 1 - sy) * size_t(t.stride) + size_t(sx) * 3;
+                px[0] = BlueOf(colour);
+                px[1] = GreenOf(colour);
+                px[2] = RedOf(colour);
+            }
+    }
+
+private:
+    int32_t h_;
+    int32_t top_;
+    int* calls_;
+};
+
+SystemDefinitions Definitions(int fontSize, int edge) {
+    SystemDefinitions defs;
+    for (auto [key, value] : {std::pair{"W:", 800}, {"H:", 600}, {"AL:", 0}, {"AT:", 0}, {"AR:", 700},
+                              {"AB:", 500}, {"M:", 3}, {"NL:", 10}, {"NT:", 10}, {"NR:", 790}, {"NB:", 590},
+                              {"NM:", 20}})
+        defs.Set(key, value);
+    defs.Set("F:", fontSize);
+    defs.Set("N:", edge);
+    return defs;
+}
+
+class GlyphTest : public HeadlessTest {
+protected:
+    void SetUpWindow(int fontSize, int edge, uint32_t text, uint32_t shadow) {
+        win.Fonts.Enumerate = [] {
+            return std::vector<platform::FontFace>{{"Block", "Block", platform::TRUETYPE_FONTTYPE, 128}};
+        };
+        win.Fonts.Create = [this](const platform::LogFont& lf) {
+            return std::make_unique<BlockFont>(lf.height, &calls, fullHeight);
+        };
+        win.TextColour = text;
+        win.ShadowColour = shadow;
+        win.Setup(Definitions(fontSize, edge), "", "", "", 0);
+        frame.Create(800, 600);
+        Clear();
+    }
+    void Clear() {
+        const FrameBuffer& f = frame.View();
+        std::fill(f.bits, f.bits + size_t(f.stride) * size_t(f.height), kBack);
+    }
+    void Draw(uint32_t pair, int x, int y, int plainOnly) {
+        win.Page.CursorX = x;
+        win.Page.CursorY = y;
+        win.DrawChar(frame.View(), 0, pair, plainOnly);
+    }
+    uint32_t Pixel(int x, int y) const {
+        const uint8_t* p = frame.View().At(x, y);
+        return MakeColour(p[2], p[1], p[0]);
+    }
+    // Every pixel outside the rectangle keeps the background.
+    void ExpectUntouchedOutside(int left, int top, int right, int bottom) const {
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (x < left || x >= right || y < top || y >= bottom) {
+                    ASSERT_EQ(Pixel(x, y), MakeColour(kBack, kBack, kBack)) << x << "," << y;
+                }
+    }
+
+    CTextWin win;
+    FrameBitmap frame;
+    int calls = 0;
+    bool fullHeight = false;
+};
+
+constexpr uint32_t kBackColour = MakeColour(kBack, kBack, kBack);
+constexpr uint32_t kA = 0x82A0;  // hiragana a
+
+}  // namespace
+
+TEST(GlyphClass, Boundaries) {
+    struct Case {
+        uint32_t code;
+        int cls;
+    } cases[] = {{0x8140, 2}, {0x8141, 1}, {0x829A, 1}, {0x829B, 2}, {0x829E, 2}, {0x829F, 0},
+                 {0x82F1, 0}, {0x82F2, 2}, {0x833F, 2}, {0x8340, 1}, {0x878F, 1}, {0x8790, 2},
+                 {0x889F, 2}, {0x0041, 2}};
+    for (const Case& c : cases) EXPECT_EQ(GlyphClass(c.code), c.cls) << std::hex << c.code;
+}
+
+TEST(ColourTables, EighthStepsAndTheRamp) {
+    const ColourTable white = MakeColourTable(255), black = MakeColourTable(0), mid = MakeColourTable(100);
+    EXPECT_EQ(white[0], 31);
+    EXPECT_EQ(white[255], 255);
+    EXPECT_EQ(black[255], 223);
+    EXPECT_EQ(black[7], 6);
+    EXPECT_EQ(mid[100], 100) << "the colour itself is a fixed point";
+    EXPECT_EQ(mid[0], 12);
+    EXPECT_EQ(Ramp()[0], 31);
+    EXPECT_EQ(Ramp()[7], 38);
+    EXPECT_EQ(Ramp()[8], 38);
+    EXPECT_EQ(Ramp()[255], 255);
+}
+
+TEST(GlyphCache, KeepsFiveHundredMostRecentlyUsedFirst) {
+    GlyphCache cache;
+    for (uint32_t code = 0; code < 500; ++code) cache.Insert(code, 4);
+    ASSERT_NE(cache.Find(0), nullptr);  // code 0 is now the newest
+    EXPECT_EQ(cache.Front().code, 0u);
+    EXPECT_EQ(cache.Back().code, 1u);
+    cache.Insert(500, 4);
+    EXPECT_EQ(cache.Size(), 500u);
+    EXPECT_EQ(cache.Find(1), nullptr) << "the least recently used is dropped";
+    EXPECT_NE(cache.Find(0), nullptr);
+    EXPECT_EQ(cache.Front().pixels.size(), 4u);
+}
+
+TEST_F(GlyphTest, PlainMaskWritesExactInkInsideTheCell) {
+    SetUpWindow(8, 1, kWhite, 0);
+    win.Outline = 0;
+    Draw(kA, 10, 20, 1);
+    // Block of columns 0..3, rows 4..7 of the 8-row cell; white needs no gradient.
+    for (int y = 24; y < 28; ++y)
+        for (int x = 10; x < 14; ++x) EXPECT_EQ(Pixel(x, y), kWhite) << x << "," << y;
+    ExpectUntouchedOutside(10, 24, 14, 28);
+    EXPECT_EQ(win.DirtyRect, (platform::Rect{0, 0, 10 + 2 + 7, 28})) << "joined to the empty rectangle";
+}
+
+TEST_F(GlyphTest, PlainOutlineSurroundsTheCharacter) {
+    SetUpWindow(8, 1, kWhite, MakeColour(0, 0, 200));
+    Draw(kA, 10, 20, 1);
+    const uint32_t shadow = MakeColour(0, 0, 200);
+    for (int x = 10; x < 14; ++x) EXPECT_EQ(Pixel(x, 23), shadow) << "row above, from the (0, -1) copy";
+    for (int y = 24; y < 28; ++y) EXPECT_EQ(Pixel(14, y), shadow) << "column right, from the (1, 0) copy";
+    EXPECT_EQ(Pixel(10, 24), kWhite);
+    EXPECT_EQ(Pixel(9, 24), kBackColour) << "the (-1, 0) copy falls off the scratch bitmap";
+    ExpectUntouchedOutside(10, 23, 15, 28);
+}
+
+TEST_F(GlyphTest, PlainGradientForFontSize24) {
+    fullHeight = true;
+    SetUpWindow(24, 1, MakeColour(0, 0, 0), 0);
+    win.Outline = 0;
+    Draw(kA, 100, 100, 1);
+    // Ink in all 24 rows of the cell (screen rows 100..123); row 0 is the bottom.
+    auto rowColour = [&](int fromBottom) { return Pixel(100, 100 + 23 - fromBottom); };
+    EXPECT_EQ(rowColour(0), MakeColour(0, 0, 0));
+    EXPECT_EQ(rowColour(1), MakeColour(26, 26, 26)) << "channel + 2 steps of 255 / 19";
+    EXPECT_EQ(rowColour(5), MakeColour(80, 80, 80));
+    for (int k = 2; k < 19; ++k) EXPECT_GT(RedOf(rowColour(k)), RedOf(rowColour(k - 1))) << k;
+    EXPECT_NE(rowColour(18), kWhite) << "19 gradient rows";
+    for (int k = 19; k < 24; ++k) EXPECT_EQ(rowColour(k), kWhite) << "the top five rows, " << k;
+}
+
+TEST_F(GlyphTest, SmoothCoverageFullAndPartial) {
+    SetUpWindow(8, 1, kWhite, 0);
+    win.Outline = 0;
+    Draw(kA, 10, 20, 0);
+    // Four-times block: columns 0..17, rows 16..31 => output columns 0..3 full,
+    // column 4 half covered (coverage 8 of 16).
+    for (int y = 24; y < 28; ++y) {
+        for (int x = 10; x < 14; ++x) EXPECT_EQ(Pixel(x, y), kWhite);
+        uint8_t v = kBack;
+        for (int n = 0; n < 8; ++n) v = uint8_t((7 * v + 255) / 8);
+        EXPECT_EQ(Pixel(14, y), MakeColour(v, v, v)) << "eight eighth-steps towards white";
+    }
+    ExpectUntouchedOutside(10, 24, 15, 28);
+}
+
+TEST_F(GlyphTest, SmoothGradientFollowsTheRamp) {
+    SetUpWindow(8, 1, MakeColour(0, 0, 0), 0);
+    win.Outline = 0;
+    Draw(kA, 10, 20, 0);
+    EXPECT_EQ(Pixel(10, 27), MakeColour(0, 0, 0)) << "bottom row: the colour";
+    EXPECT_EQ(Pixel(10, 26), MakeColour(85, 85, 85)) << "next: two steps of 255 / 6";
+    EXPECT_EQ(Pixel(14, 27), MakeColour(0, 0, 0)) << "partial coverage pulled down to the target";
+}
+
+TEST_F(GlyphTest, EachLayerRendersOncePerCodeAndTheCacheDropsTheOldest) {
+    SetUpWindow(8, 1, kWhite, 0);
+    const int before = calls;
+    Draw(kA, 10, 20, 1);
+    const int perChar = calls - before;
+    EXPECT_EQ(perChar, 4 + 1) << "four outline copies and one character copy";
+    Draw(kA, 30, 20, 1);
+    EXPECT_EQ(calls - before, perChar) << "cached";
+    for (uint32_t i = 1; i <= 500; ++i) Draw(0x8800 + i, 10, 20, 1);
+    EXPECT_EQ(win.Cache(PlainCharacter).Size(), 500u);
+    EXPECT_EQ(win.Cache(PlainOutline).Size(), 500u);
+    const int beforeRedraw = calls;
+    Draw(kA, 10, 20, 1);
+    EXPECT_EQ(calls - beforeRedraw, perChar) << "the 501st character dropped the first";
+}
+
+TEST_F(GlyphTest, CellsAtTheFrameEdgeAreClipped) {
+    SetUpWindow(24, 2, MakeColour(10, 200, 30), MakeColour(5, 5, 5));
+    win.DarkenCell = 1;
+    for (int plain : {0, 1})
+        for (auto [x, y] : {std::pair{-20, -20}, {790, 590}, {-5000, 300}, {400, 5000}}) Draw(kA, x, y, plain);
+    SUCCEED();
+}
+
+TEST_F(GlyphTest, EdgeWidthZeroDrawsOnlyTheOutline) {
+    SetUpWindow(8, 0, kWhite, MakeColour(0, 0, 200));
+    Draw(kA, 10, 20, 1);
+    EXPECT_EQ(Pixel(10, 24), MakeColour(0, 0, 200)) << "no character copy over the outline";
+}
+
+TEST_F(GlyphTest, RubyDrawsSmallPairsAboveTheCursor) {
+    SetUpWindow(24, 1, kWhite, 0);
+    win.Page.CursorX = 100;
+    win.Page.CursorY = 100;
+    win.DrawRuby(10, 2, "\x82\xA0\x82\xA2", frame.View());
+    // Ruby font height 8: x = 100 + 23 / 3, y = 100 - 23 / 2 + 1; block rows 4..7.
+    EXPECT_EQ(Pixel(107, 94), kWhite);
+    EXPECT_EQ(Pixel(117, 94), kWhite);
+    ExpectUntouchedOutside(107, 94, 121, 98);
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/FontText.h"
+
+// A 24-bit bitmap the glyph code draws into: blue, green, red bytes, rows
+// bottom-up (screen row y is bitmap row height - 1 - y). The message window
+// lays its text out in an 800 x 600 frame; the back buffer and the window's
+// own bitmaps are at least that size.
+struct FrameBuffer {
+    uint8_t* bits = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t stride = 0;  // bytes from one row to the next
+
+    static constexpr int32_t kFrameWidth = 800;
+    static constexpr int32_t kFrameHeight = 600;
+
+    bool Contains(int32_t x, int32_t y) const { return bits && x >= 0 && y >= 0 && x < width && y < height; }
+    // The pixel at screen (x, y); only for positions inside the bitmap.
+    uint8_t* At(int32_t x, int32_t y) const {
+        return bits + size_t(height - 1 - y) * size_t(stride) + size_t(x) * 3;
+    }
+    platform::TextTarget Target() const { return {bits, width, height, stride}; }
+};
+
+// A bitmap that owns its pixels (the message window's text and scratch bitmaps).
+class FrameBitmap {
+public:
+    void Create(int32_t width, int32_t height) {
+        pixels_.assign(size_t(width) * 3 * size_t(height), 0);
+        view_ = {pixels_.data(), width, height, width * 3};
+    }
+    bool HasBitmap() const { return view_.bits != nullptr; }
+    const FrameBuffer& View() const { return view_; }
+
+private:
+    std::vector<uint8_t> pixels_;
+    FrameBuffer view_;
+};

@@ -1,0 +1,293 @@
+// Character drawing: each layer of a character (outline or drop shadow, then
+// the character itself) is rendered once into the scratch bitmap, reduced to
+// a mask (plain path) or to 4 x 4 coverage counts (smoothed path, from a
+// four-times rendering), cached by code and blended into the frame. Every
+// write is clipped to the frame.
+#include <algorithm>
+#include <cmath>
+
+#include "textwindow/CTextWin.h"
+
+namespace {
+
+using Offsets = std::vector<std::array<int32_t, 2>>;
+
+std::string PairText(uint32_t pair) {
+    std::string text;
+    const char first = char(pair >> 8), second = char(pair);
+    if (first == '\0') return text;
+    text += first;
+    if (second != '\0') text += second;
+    return text;
+}
+
+bool SameColour(const uint8_t* px, uint32_t colour) {
+    return px[0] == BlueOf(colour) && px[1] == GreenOf(colour) && px[2] == RedOf(colour);
+}
+
+void Put(uint8_t* px, uint32_t colour) {
+    px[0] = BlueOf(colour);
+    px[1] = GreenOf(colour);
+    px[2] = RedOf(colour);
+}
+
+uint8_t ClampByte(float v) { return v <= 0.0f ? 0 : v >= 255.0f ? 255 : uint8_t(v); }
+
+// The gradient of a layer: the bottom row in the colour itself, each row
+// above one step lighter, the top fifth white.
+class Gradient {
+public:
+    Gradient(uint32_t colour, int32_t count) : count_(count) {
+        const uint8_t c[3] = {BlueOf(colour), GreenOf(colour), RedOf(colour)};
+        for (int i = 0; i < 3; ++i) {
+            current_[i] = c[i];
+            step_[i] = count > 0 ? float(255 - c[i]) / float(count) : 0.0f;
+            acc_[i] = float(c[i]) + step_[i];
+        }
+    }
+    bool InGradient(int32_t row) const { return row < count_; }
+    uint8_t Channel(int i) const { return current_[i]; }
+    float Step(int i) const { return step_[i]; }
+    uint32_t Colour() const { return MakeColour(current_[2], current_[1], current_[0]); }
+    void Advance() {
+        for (int i = 0; i < 3; ++i) {
+            if (acc_[i] + step_[i] < 255.0f) acc_[i] += step_[i];
+            current_[i] = uint8_t(acc_[i]);
+        }
+    }
+
+private:
+    int32_t count_;
+    uint8_t current_[3];
+    float step_[3];
+    float acc_[3];
+};
+
+platform::Rect ClampUnionRect(const platform::Rect& a, const platform::Rect& b, int32_t maxRight,
+                              int32_t maxBottom) {
+    return {std::max(0, std::min(a.left, b.left)), std::max(0, std::min(a.top, b.top)),
+            std::min(maxRight, std::max(a.right, b.right)), std::min(maxBottom, std::max(a.bottom, b.bottom))};
+}
+
+}  // namespace
+
+void CTextWin::DrawChar(const FrameBuffer& frame, platform::WindowHandle, uint32_t pair, int plainOnly) {
+    GlyphX = Page.CursorX;
+    GlyphY = Page.CursorY;
+    if (SmoothGlyphs == 1 && plainOnly == 0)
+        DrawGlyphSmooth(frame, pair);
+    else
+        DrawGlyph(frame, pair);
+}
+
+void CTextWin::DrawGlyph(const FrameBuffer& frame, uint32_t pair) {
+    const platform::Font* font = classFonts_[size_t(GlyphClass(pair))].plain.get();
+    const int32_t width = EdgeWidth + CellWidth;
+    const size_t bytes = size_t(width) * size_t(LineHeight);
+    if (DarkenCell == 1) HalveCell(frame);
+
+    if (Outline == 1 || DropShadow == 1) {
+        const GlyphLayer layer = Outline == 1 ? PlainOutline : PlainShadow;
+        GlyphEntry* entry = caches_[layer].Find(pair);
+        if (!entry) {
+            Offsets offsets;
+            if (Outline == 1)
+                offsets = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
+            else
+                for (int32_t k = 0; k < EdgeWidth; ++k) offsets.push_back({EdgeWidth + k, EdgeWidth});
+            RenderLayer(font, pair, ShadowColour, 1, offsets);
+            entry = &caches_[layer].Insert(pair, bytes);
+            BuildMask(ShadowColour, *entry);
+        }
+        BlendGradient(frame, LineHeight, width, ShadowColour, *entry, false);
+    }
+
+    GlyphEntry* entry = caches_[PlainCharacter].Find(pair);
+    if (!entry) {
+        Offsets offsets;
+        for (int32_t k = 0; k < EdgeWidth; ++k) offsets.push_back({k, 0});
+        RenderLayer(font, pair, TextColour, 1, offsets);
+        entry = &caches_[PlainCharacter].Insert(pair, bytes);
+        BuildMask(TextColour, *entry);
+    }
+    BlendGradient(frame, LineHeight, width, TextColour, *entry, true);
+    JoinDirtyRect(GlyphX, GlyphY);
+}
+
+void CTextWin::DrawGlyphSmooth(const FrameBuffer& frame, uint32_t pair) {
+    const platform::Font* font = classFonts_[size_t(GlyphClass(pair))].fourTimes.get();
+    const int32_t width = EdgeWidth + CellWidth;
+    const size_t bytes = size_t(width) * size_t(LineHeight);
+    const ColourTable* textTables = &ColourTables[0];
+    const ColourTable* shadowTables = &ColourTables[3];
+    if (DarkenCell == 1) HalveCell(frame);
+    int32_t levels = 16;
+
+    auto layer = [&](GlyphLayer which, uint32_t colour, const Offsets& offsets) -> GlyphEntry& {
+        GlyphEntry* entry = caches_[which].Find(pair);
+        if (!entry) {
+            RenderLayer(font, pair, colour, 4, offsets);
+            entry = &caches_[which].Insert(pair, bytes);
+            CountCoverage(colour, *entry);
+        }
+        return *entry;
+    };
+
+    if (Outline == 1) {
+        const GlyphEntry& entry = layer(SmoothOutline, ShadowColour, {{5, 5}});
+        BlendCoverage(frame, 4 * LineHeight, 4 * width, ShadowColour, levels, shadowTables, entry, false);
+        if (TextColour == VoicedPageColour) levels = 8;
+    } else if (DropShadow == 1) {
+        Offsets offsets;
+        for (int32_t k = 0; k < EdgeWidth; ++k) offsets.push_back({EdgeWidth + k + 2, 2});
+        const GlyphEntry& entry = layer(SmoothShadow, ShadowColour, offsets);
+        BlendCoverage(frame, 4 * LineHeight, 4 * width, ShadowColour, 16, shadowTables, entry, false);
+    }
+
+    Offsets offsets;
+    for (int32_t k = 0; k < EdgeWidth; ++k) offsets.push_back({k, 0});
+    const GlyphEntry& entry = layer(SmoothCharacter, TextColour, offsets);
+    BlendCoverage(frame, 4 * LineHeight, 4 * width, TextColour, levels, textTables, entry, true);
+    JoinDirtyRect(GlyphX, GlyphY);
+}
+
+void CTextWin::JoinDirtyRect(int32_t x, int32_t y) {
+    const int32_t right = x + 2 * EdgeWidth + CellWidth, bottom = y + LineHeight;
+    if (InRubyGroup == 1 || SkipReveal == 1 || Redrawing == 1 || MsPerChar == 0)
+        DirtyRect = ClampUnionRect(DirtyRect, {x - 1, y, right, bottom}, Page.TextRectRight + CellWidth,
+                                   Page.TextRectBottom);
+    else
+        DirtyRect = {x, y, right, bottom};
+}
+
+void CTextWin::RenderLayer(const platform::Font* font, uint32_t pair, uint32_t colour, int32_t scale,
+                           const Offsets& offsets) {
+    const FrameBuffer& scratch = ScratchDc.View();
+    const int32_t columns = std::min(scale * (EdgeWidth + CellWidth), scratch.width);
+    const int32_t rows = std::min(scale * LineHeight, scratch.height);
+    const uint32_t background = ~colour & 0xFFFFFF;
+    for (int32_t y = 0; y < rows; ++y)
+        for (int32_t x = 0; x < columns; ++x) Put(scratch.At(x, y), background);
+    if (!font) return;
+    const std::string text = PairText(pair);
+    for (const auto& [dx, dy] : offsets) font->TextOut(scratch.Target(), dx, dy, text, colour);
+}
+
+void CTextWin::HalveCell(const FrameBuffer& frame) {
+    for (int32_t row = 0; row < LineHeight; ++row)
+        for (int32_t col = 0; col < CharSpacing + CellWidth; ++col) {
+            const int32_t x = GlyphX + col, y = GlyphY + row;
+            if (!frame.Contains(x, y)) continue;
+            uint8_t* px = frame.At(x, y);
+            for (int i = 0; i < 3; ++i) px[i] = uint8_t(px[i] >> 1);
+        }
+}
+
+void CTextWin::BuildMask(uint32_t ink, GlyphEntry& entry) const {
+    const FrameBuffer& scratch = ScratchDc.View();
+    const int32_t width = EdgeWidth + CellWidth;
+    for (int32_t row = 0; row < LineHeight; ++row)
+        for (int32_t col = 0; col < width; ++col) {
+            const int32_t y = LineHeight - 1 - row;  // rows from the bottom of the rendering
+            entry.pixels[size_t(row * width + col)] =
+                scratch.Contains(col, y) && SameColour(scratch.At(col, y), ink) ? 1 : 0;
+        }
+}
+
+void CTextWin::BlendGradient(const FrameBuffer& frame, int32_t height, int32_t width, uint32_t colour,
+                             const GlyphEntry& entry, bool gradient) const {
+    const bool graded = gradient && colour != kWhite;
+    Gradient ramp(colour, graded ? int32_t(height * 0.8) : 0);
+    for (int32_t row = 0; row < height; ++row) {
+        const uint32_t rowColour = !graded ? colour : ramp.InGradient(row) ? ramp.Colour() : kWhite;
+        const int32_t y = GlyphY + LineHeight - 1 - row;
+        for (int32_t col = 0; col < width; ++col) {
+            const int32_t x = GlyphX + col;
+            if (entry.pixels[size_t(row * width + col)] == 1 && frame.Contains(x, y)) Put(frame.At(x, y), rowColour);
+        }
+        if (graded) ramp.Advance();
+    }
+}
+
+void CTextWin::CountCoverage(uint32_t ink, GlyphEntry& entry) const {
+    const FrameBuffer& scratch = ScratchDc.View();
+    const int32_t width = EdgeWidth + CellWidth, rendered = 4 * LineHeight;
+    for (int32_t row = 0; row < LineHeight; ++row)
+        for (int32_t col = 0; col < width; ++col) {
+            uint8_t count = 0;
+            for (int32_t j = 0; j < 4; ++j)
+                for (int32_t i = 0; i < 4; ++i) {
+                    const int32_t x = 4 * col + i, y = rendered - 1 - (4 * row + j);
+                    if (scratch.Contains(x, y) && SameColour(scratch.At(x, y), ink)) ++count;
+                }
+            entry.pixels[size_t(row * width + col)] = count;
+        }
+}
+
+void CTextWin::BlendCoverage(const FrameBuffer& frame, int32_t rows, int32_t columns, uint32_t colour,
+                             int32_t levels, const ColourTable* tables, const GlyphEntry& entry,
+                             bool gradient) const {
+    const int32_t outRows = (rows + 3) / 4, outCols = (columns + 3) / 4;
+    const int32_t count = int32_t(LineHeight * 0.8);
+    const bool graded = gradient && colour != kWhite && count > 0;
+    const int32_t gradedRows = (int32_t(rows * 0.75) + 3) / 4;
+    const ColourTable& ramp = Ramp();
+    Gradient shade(colour, count);
+
+    for (int32_t row = 0; row < outRows && row < LineHeight; ++row) {
+        const int32_t y = GlyphY + LineHeight - 1 - row;
+        for (int32_t col = 0; col < outCols && col < EdgeWidth + CellWidth; ++col) {
+            const int32_t x = GlyphX + col;
+            const int32_t k = entry.pixels[size_t(row * (EdgeWidth + CellWidth) + col)];
+            if (k == 0 || !frame.Contains(x, y)) continue;
+            uint8_t* px = frame.At(x, y);
+            if (!graded) {
+                if (k >= levels) {
+                    Put(px, colour);
+                    continue;
+                }
+                for (int32_t n = 0; n < k; ++n)
+                    for (int i = 0; i < 3; ++i) px[i] = tables[i][px[i]];
+            } else if (row < gradedRows) {
+                if (k >= levels) {
+                    Put(px, shade.Colour());
+                    continue;
+                }
+                for (int i = 0; i < 3; ++i) {
+                    uint8_t v = px[i];
+                    const float s = shade.Step(i), t = float(shade.Channel(i));
+                    for (int32_t n = 0; n < k; ++n) {
+                        const float u = float(ramp[v]);
+                        v = ClampByte(u + s < t ? u + s : u - s);
+                    }
+                    px[i] = v;
+                }
+            } else {
+                if (k >= levels) {
+                    Put(px, kWhite);
+                    continue;
+                }
+                for (int32_t n = 0; n < k; ++n)
+                    for (int i = 0; i < 3; ++i) px[i] = ramp[px[i]];
+            }
+        }
+        if (graded) shade.Advance();
+    }
+}
+
+void CTextWin::DrawRuby(int32_t rubyAdvance, int32_t baseCount, std::string_view ruby, const FrameBuffer& frame) {
+    const int32_t r = int32_t(ruby.size() / 2);
+    const int32_t x = Page.CursorX + (r <= baseCount ? CellWidth / 3 : 0);
+    const int32_t y = Page.CursorY - CellWidth / 2 + 1;
+    if (rubyFont_) {
+        auto pairAt = [&](int32_t k) {
+            return PairText(uint32_t(uint8_t(ruby[size_t(2 * k)])) << 8 | uint8_t(ruby[size_t(2 * k + 1)]));
+        };
+        if (DropShadow == 1)
+            for (int32_t k = 0; k < r; ++k)
+                rubyFont_->TextOut(frame.Target(), x + 1 + k * rubyAdvance, y + 1, pairAt(k), ShadowColour);
+        for (int32_t k = 0; k < r; ++k) rubyFont_->TextOut(frame.Target(), x + k * rubyAdvance, y, pairAt(k), TextColour);
+    }
+    DirtyRect = ClampUnionRect(DirtyRect, {x, y, x + CellWidth / 3, y + CellWidth / 3},
+                               Page.TextRectRight + CellWidth, Page.TextRectBottom);
+}

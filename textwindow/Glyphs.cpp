@@ -1,0 +1,37 @@
+#include "textwindow/Glyphs.h"
+
+int GlyphClass(uint32_t code) {
+    if ((code > 0x8140 && code <= 0x829A) || (code >= 0x8340 && code <= 0x878F)) return 1;
+    if (code >= 0x829F && code <= 0x82F1) return 0;
+    return 2;
+}
+
+GlyphEntry* GlyphCache::Find(uint32_t code) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->code != code) continue;
+        entries_.splice(entries_.begin(), entries_, it);
+        return &entries_.front();
+    }
+    return nullptr;
+}
+
+GlyphEntry& GlyphCache::Insert(uint32_t code, size_t byteCount) {
+    if (entries_.size() >= kCapacity) entries_.pop_back();
+    entries_.push_front(GlyphEntry{std::vector<uint8_t>(byteCount, 0), code});
+    return entries_.front();
+}
+
+ColourTable MakeColourTable(uint8_t c) {
+    ColourTable t{};
+    for (int i = 0; i < 256; ++i) t[size_t(i)] = uint8_t((7 * i + c) / 8);
+    return t;
+}
+
+const ColourTable& Ramp() {
+    static const ColourTable ramp = [] {
+        ColourTable t{};
+        for (int k = 0; k < 256; ++k) t[size_t(k)] = uint8_t(31 + k - k / 8);
+        return t;
+    }();
+    return ramp;
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <vector>
+
+// Glyph classes, cached glyph cells and the colour tables of the message
+// window's character drawing.
+
+// The font class of a character code (first byte x 256 + second byte):
+// 0 hiragana, 1 symbols, katakana and the NEC row, 2 everything else.
+int GlyphClass(uint32_t code);
+
+// One cached cell of a character layer: a byte per cell pixel, rows from the
+// bottom up: 1/0 ink on the plain path, coverage 0..16 on the smoothed path.
+struct GlyphEntry {
+    std::vector<uint8_t> pixels;
+    uint32_t code = 0;
+};
+
+// Cached cells keyed by character code, the most recently used first.
+class GlyphCache {
+public:
+    static constexpr size_t kCapacity = 500;
+
+    // Moves a hit to the front.
+    GlyphEntry* Find(uint32_t code);
+    // Drops the least recently used entry when full, then adds a new one of
+    // byteCount zero bytes at the front.
+    GlyphEntry& Insert(uint32_t code, size_t byteCount);
+    void Clear() { entries_.clear(); }
+    size_t Size() const { return entries_.size(); }
+    const GlyphEntry& Front() const { return entries_.front(); }
+    const GlyphEntry& Back() const { return entries_.back(); }
+
+private:
+    std::list<GlyphEntry> entries_;
+};
+
+// The six caches of CTextWin, in order.
+enum GlyphLayer {
+    PlainOutline,
+    PlainShadow,
+    PlainCharacter,
+    SmoothOutline,
+    SmoothShadow,
+    SmoothCharacter,
+    GlyphLayerCount
+};
+
+using ColourTable = std::array<uint8_t, 256>;
+// T[i] = (7 i + c) / 8: one eighth of the way from i towards c.
+ColourTable MakeColourTable(uint8_t c);
+// L[k] = 31 + k - k / 8, the smoothed gradient's ramp.
+const ColourTable& Ramp();
+
+// Colours are 0x00BBGGRR.
+constexpr uint32_t MakeColour(uint8_t r, uint8_t g, uint8_t b) {
+    return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
+}
+constexpr uint8_t RedOf(uint32_t c) { return uint8_t(c); }
+constexpr uint8_t GreenOf(uint32_t c) { return uint8_t(c >> 8); }
+constexpr uint8_t BlueOf(uint32_t c) { return uint8_t(c >> 16); }
+constexpr uint32_t kWhite = MakeColour(255, 255, 255);
