@@ -24,13 +24,16 @@ inline uint8_t BlendFast(uint32_t t, uint32_t s, uint32_t a) {
     return uint8_t((t * (256 - a) + s * a) >> 8);
 }
 
-// Dodge-like D of BlendDodge.
-inline uint8_t Dodge(int32_t s, int32_t t) {
-    if (s + t < 255) return uint8_t(255 - (((255 - s) * (255 - t)) >> 8));
-    if (s != 0) return uint8_t(255 - (255 - t) / s);
-    return 255;
-}
 inline uint8_t Screen(uint32_t s, uint32_t t) { return uint8_t(255 - (((255 - s) * (255 - t)) >> 8)); }
+// Dodge-like D of BlendDodge: below s + t = 255 the screen formula, else
+// 255 - (255 - t) / s. There 255 - t <= s, so the quotient is 1 exactly
+// when s + t = 255 (and s is not 0), else 0: no division is needed.
+inline uint8_t Dodge(uint32_t s, uint32_t t) {
+    // Written without branches so that rows of it vectorise.
+    uint32_t sum = s + t, low = Screen(s, t);
+    uint32_t high = 255 - (uint32_t(sum == 255) & uint32_t(s != 0));
+    return uint8_t(sum < 255 ? low : high);
+}
 inline uint8_t Multiply(uint32_t s, uint32_t t) { return uint8_t((s * t) >> 8); }
 // The keyframe animation's own dodge K (not D).
 inline uint8_t KeyframeDodge(int32_t s, int32_t t) {
@@ -40,7 +43,3 @@ inline uint8_t KeyframeDodge(int32_t s, int32_t t) {
 }
 // The grey value of a pixel: the mean of its three channels.
 inline uint8_t GreyOf(const uint8_t* bgr) { return uint8_t((uint32_t(bgr[0]) + bgr[1] + bgr[2]) / 3); }
-
-// D for every (s, t), looked up as [s x 256 + t]: the dodge's division is
-// paid once, not per pixel.
-const uint8_t* DodgeTable();

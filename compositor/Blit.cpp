@@ -131,12 +131,14 @@ void CDraw::BlitMasked(CPicture& p) {
 void CDraw::BlitAlpha(CPicture& p) {
     if (!HasAlpha(p)) return BlitMasked(p);
     if (!HasColour(p) || !HasMasks(p) || !PrepareBlitClip(p)) return;
+    if (RowWeights.size() < size_t(Clip.Columns()) * 3) return;
     const int32_t offset = p.AlphaOffset & 0xFF;
     const int32_t mode = p.Blend;
     const bool grey = GreyFlag != 0;
+    uint16_t* weights = RowWeights.data();
     const uint8_t *opaque = p.OpaqueMask.data(), *partial = p.PartialMask.data(), *alpha = p.AlphaPlane.data();
     ForEachClipRow(Clip, Pixels, p.ColourPlane.data(), [&](uint8_t* d, const uint8_t* s, size_t m, int32_t n) {
-        blitrows::AlphaRow row{d, s, opaque + m, partial + m, alpha + m * 3, n};
+        blitrows::AlphaRow row{d, s, opaque + m, partial + m, alpha + m * 3, n, weights};
         if (grey)
             blitrows::AlphaGrey(row);
         else if (offset != 0)

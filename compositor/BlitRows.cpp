@@ -13,8 +13,8 @@ namespace blitrows {
 namespace {
 
 template <int32_t M>
-inline uint8_t Apply(uint8_t s, uint8_t t, const uint8_t* dodge) {
-    if constexpr (M == BlendDodge) return dodge[size_t(s) * 256 + t];
+inline uint8_t Apply(uint8_t s, uint8_t t) {
+    if constexpr (M == BlendDodge) return Dodge(s, t);
     if constexpr (M == BlendScreen) return Screen(s, t);
     if constexpr (M == BlendMultiply) return Multiply(s, t);
     return s;
@@ -22,42 +22,52 @@ inline uint8_t Apply(uint8_t s, uint8_t t, const uint8_t* dodge) {
 
 template <int32_t M>
 void ModeRow(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t n) {
-    const uint8_t* dodge = DodgeTable();
-    for (int32_t i = 0; i < n * 3; ++i) d[i] = Apply<M>(s[i], d[i], dodge);
+    for (int32_t i = 0; i < n * 3; ++i) d[i] = Apply<M>(s[i], d[i]);
 }
 
 template <int32_t M>
 void MaskedRow(uint8_t* __restrict d, const uint8_t* __restrict s, const uint8_t* opaque, int32_t n) {
-    const uint8_t* dodge = DodgeTable();
     for (int32_t i = 0; i < n; ++i, d += 3, s += 3) {
         if (!opaque[i]) continue;
-        d[0] = Apply<M>(s[0], d[0], dodge);
-        d[1] = Apply<M>(s[1], d[1], dodge);
-        d[2] = Apply<M>(s[2], d[2], dodge);
+        d[0] = Apply<M>(s[0], d[0]);
+        d[1] = Apply<M>(s[1], d[1]);
+        d[2] = Apply<M>(s[2], d[2]);
     }
+}
+
+// d := (d x (256 - w) + F(s, d) x w) >> 8 over a row's bytes: one flat
+// loop of 16-bit products (w = 256 takes F(s, d), w = 0 keeps d).
+template <int32_t M>
+void WeightedRow(uint8_t* __restrict d, const uint8_t* __restrict s, const uint16_t* __restrict w, int32_t bytes) {
+    for (int32_t j = 0; j < bytes; ++j) {
+        uint16_t t = d[j], f = Apply<M>(s[j], d[j]), a = w[j];
+        d[j] = uint8_t(uint16_t(t * (256 - a) + f * a) >> 8);
+    }
+}
+
+// Per-channel weights: the channel's alpha for a partial pixel, 256 for an
+// opaque one, 0 for the rest.
+void ChannelWeights(const AlphaRow& r) {
+    for (int32_t i = 0; i < r.n; ++i)
+        for (int k = 0; k < 3; ++k)
+            r.weights[i * 3 + k] = r.partial[i] ? r.alpha[i * 3 + k] : r.opaque[i] ? 256 : 0;
 }
 
 template <int32_t M>
 void AlphaModeRow(const AlphaRow& r) {
-    const uint8_t* dodge = DodgeTable();
-    uint8_t* d = r.d;
-    const uint8_t* s = r.s;
-    const uint8_t* a = r.alpha;
-    for (int32_t i = 0; i < r.n; ++i, d += 3, s += 3, a += 3) {
-        if (r.partial[i]) {
-            for (int k = 0; k < 3; ++k) d[k] = BlendFast(d[k], Apply<M>(s[k], d[k], dodge), a[k]);
-        } else if (r.opaque[i]) {
-            for (int k = 0; k < 3; ++k) d[k] = Apply<M>(s[k], d[k], dodge);
-        }
-    }
+    ChannelWeights(r);
+    WeightedRow<M>(r.d, r.s, r.weights, r.n * 3);
 }
 
-// The length of the run of opaque, not partial pixels from i on.
-inline int32_t OpaqueRun(const AlphaRow& r, int32_t i) {
+// The length of the run of opaque, not partial pixels from i on, counted up
+// to limit.
+inline int32_t OpaqueRun(const AlphaRow& r, int32_t i, int32_t limit) {
     int32_t j = i;
-    while (j < r.n && r.opaque[j] && !r.partial[j]) ++j;
+    const int32_t end = limit < r.n - i ? i + limit : r.n;
+    while (j < end && r.opaque[j] && !r.partial[j]) ++j;
     return j - i;
 }
+constexpr int32_t kCopyRun = 16;  // opaque runs at least this long are copied as blocks
 
 }  // namespace
 
@@ -122,22 +132,23 @@ void AlphaOffset(const AlphaRow& r, int32_t offset) {
     }
 }
 
+// The third alpha serves all three channels. Runs of opaque pixels are
+// copied as blocks; the rest goes through the weighted row.
 void AlphaNormal(const AlphaRow& r) {
     for (int32_t i = 0; i < r.n;) {
-        if (int32_t run = OpaqueRun(r, i)) {
+        if (int32_t run = OpaqueRun(r, i, r.n); run >= kCopyRun) {
             std::memcpy(r.d + i * 3, r.s + i * 3, size_t(run) * 3);
             i += run;
             continue;
         }
-        if (r.partial[i]) {
-            uint8_t* d = r.d + i * 3;
-            const uint8_t* s = r.s + i * 3;
-            uint32_t a = r.alpha[i * 3 + 2];
-            d[0] = BlendFast(d[0], s[0], a);
-            d[1] = BlendFast(d[1], s[1], a);
-            d[2] = BlendFast(d[2], s[2], a);
+        int32_t end = i + 1;
+        while (end < r.n && OpaqueRun(r, end, kCopyRun) < kCopyRun) ++end;
+        for (int32_t j = i; j < end; ++j) {
+            uint16_t w = r.partial[j] ? r.alpha[j * 3 + 2] : r.opaque[j] ? 256 : 0;
+            r.weights[j * 3] = r.weights[j * 3 + 1] = r.weights[j * 3 + 2] = w;
         }
-        ++i;
+        WeightedRow<BlendNormal>(r.d + i * 3, r.s + i * 3, r.weights + i * 3, (end - i) * 3);
+        i = end;
     }
 }
 

@@ -23,6 +23,7 @@ struct AlphaRow {
     const uint8_t* partial;
     const uint8_t* alpha;
     int32_t n;
+    uint16_t* weights;  // scratch of at least 3n values
 };
 // Partial pixels blended toward their grey value by channel alpha; opaque
 // pixels grey.

@@ -33,6 +33,7 @@ void CDraw::CreateBackBuffer(int width, int height, int layers) {
     ScreenHeight = height;
     Pixels = Bits();
     LayerCount = std::max(0, layers);
+    RowWeights.assign(size_t(width) * 3, 0);
     SaveThumbnail.assign(size_t(width / 5) * size_t(height / 5) * 3, 0);
     FillBackground();
 }

@@ -79,6 +79,7 @@ public:
     static platform::Rect IntersectRects(const platform::Rect& a, const platform::Rect& b);
 
     BlitClip Clip;
+    std::vector<uint16_t> RowWeights;  // one row's blend weights, sized with the back buffer
     int32_t GreyMode = -1;  // the layer at and below which pictures are grey; -1 off
     int32_t GreyFlag = 0;
 
