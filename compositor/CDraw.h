@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -8,8 +9,11 @@
 #include "archives/CPicture.h"
 #include "common/CData.h"
 #include "common/RandomGenerator.h"
+#include "compositor/BlendTable.h"
+#include "compositor/BlitClip.h"
 #include "compositor/DCDC.h"
 #include "compositor/DisplayObject.h"
+#include "compositor/LayerMap.h"
 #include "platform/Messages.h"
 
 class LZW;
@@ -35,11 +39,14 @@ public:
     void SaveState() override;
     void LoadState() override;
 
+    // ---- back buffer (compositor/CDraw.cpp) ----
     // Creates the back buffer of width x height and fills it with the
     // background colour. Throws a ScriptException for a size outside
     // 1..4096 or when the bitmap cannot be had, which stops the start-up.
     void CreateBackBuffer(int width, int height, int layers);
     void FillBackground();
+    // Fills rect (clipped to the screen) with the background colour.
+    void FillBackgroundRect(const platform::Rect& rect);
     // Copies the screen area the picture covers at its position into its
     // colour plane (clipped to the screen); its number becomes 9999.
     void CaptureRegion(CPicture& picture) const;
@@ -58,19 +65,92 @@ public:
         return uint8_t((int32_t(t) * 256 + BlendEntry(int32_t(s) - t, a)) >> 8);
     }
 
-    bool TransitionRunning() const { return false; }
+    // ---- blitting (compositor/Blit*.cpp) ----
+    // Draws a picture by its flags: opaque, masked or alpha; nothing for
+    // number -1 or a picture with transparency but no masks.
+    void DrawPicture(CPicture& picture);
+    // During a redraw: draws the part of the picture inside the redraw
+    // rectangle (a position-locked picture: inside its own rectangle).
+    int ClipAndDraw(CPicture& picture);
+    // The visible part of the picture (its draw rectangle when its clip flag
+    // is set, else the screen) into Clip; false when nothing is visible.
+    bool PrepareBlitClip(CPicture& picture);
+    void BlitOpaque(CPicture& picture);
+    void BlitMasked(CPicture& picture);
+    void BlitAlpha(CPicture& picture);
+    void UpdateGreyFlag(int32_t layer) { GreyFlag = GreyMode != -1 && layer <= GreyMode ? 1 : 0; }
+    static platform::Rect IntersectRects(const platform::Rect& a, const platform::Rect& b);
+
+    BlitClip Clip;
+    std::vector<uint16_t> RowWeights;  // one row's blend weights, sized with the back buffer
+    int32_t GreyMode = -1;  // the layer at and below which pictures are grey; -1 off
+    int32_t GreyFlag = 0;
+
+    // ---- layers (compositor/Layers.cpp, Redraw.cpp) ----
+    // Places picture n (loaded through the cache) at x, y on a layer; a copy
+    // of the resulting entry.
+    LayerEntry PlaceEntry(LZW& lzw, int32_t pictureNumber, int32_t x, int32_t y, int32_t layer, int32_t owner,
+                          int32_t visible, int32_t pendingAction, int32_t extra);
+    LayerEntry PlaceEntryWithoutPicture(int32_t pictureNumber, int32_t x, int32_t y, int32_t layer, int32_t owner,
+                                        int32_t visible, int32_t pendingAction, int32_t extra);
+    // Every entry is to be removed at the next commit; 1 when there was one.
+    int MarkAllForRemoval();
+    void SetAlphaOffset(int32_t value);
+    LayerEntry FindEntry(int32_t pictureNumber, int32_t owner) const;
+    int IsPictureUnused(int32_t pictureNumber) const;
+    int IsAnimationUnused(int32_t number) const;
+    // Updates the grey flag for the layer; 1 when the layer is hidden.
+    int IsLayerHidden(int32_t layer);
+    void SetHiddenLayers(const std::vector<int32_t>& layers) { Hidden.Set(layers); }
+
+    // Takes the picture off the screen: the layer of the last erased entry,
+    // -1 when none.
+    int32_t RemovePicture(const CPicture& picture);
+    void RemoveAllEntries(LZW& lzw);
+    void RemoveEntry(int32_t pictureNumber, int32_t owner);
+    void ApplyPendingRemovals(LZW& lzw);
+
+    void BeginRedrawPicture(const CPicture& picture);
+    void BeginRedrawRect(const platform::Rect& rect);
+    void RedrawPictureArea(const CPicture& picture);
+    void RedrawRect(const platform::Rect& rect);
+    void RedrawScreen();
+
+    LayerMap Layers;
+    AnimationLayerMap AnimationLayers;
+    int32_t LayerCount = 0;
+    HiddenLayers Hidden;
+    platform::Rect RedrawArea;
+    int32_t RedrawInProgress = 0;
+    int32_t Dirty = 0;  // an uncommitted change exists
+
+    // ---- commit and the cut (compositor/Commit.cpp) ----
+    // Draws the message window over the new scene before it is captured.
+    using TextOverlay = std::function<void(CDraw&)>;
+    void ApplyPendingActions(LZW& lzw, int withObjects);
+    // Rebuilds the screen with every pending action applied, captures the
+    // old and the new screen and shows the old one again; 0 when nothing
+    // was pending.
+    int CommitChanges(LZW& lzw, const TextOverlay& drawText, int withObjects);
+    void PrepareTransition();
+    // The cut: the incoming screen into the back buffer; ends the transition.
+    void CopyIncoming();
+
+    int32_t TransitionActive = 0;
+    int32_t TransitionStep = 0;
+    bool TransitionRunning() const { return TransitionActive != 0; }
+
     bool ScreenEffectRunning() const { return false; }
     bool WholeScreenChangePending() const { return wholeScreenChange_ != 0; }
     void SetWholeScreenChange(int value) { wholeScreenChange_ = value; }
 
-    // ---- back buffer ----
+    // ---- back buffer fields ----
     uint8_t* Pixels = nullptr;
     int32_t ScreenWidth = 800;
     int32_t ScreenHeight = 600;
     uint32_t BackgroundColour = 0xFFFFFF;  // red in the low byte
     int32_t BackgroundPictureNumber = -1;
     PicturePtr BackgroundPicture;
-    int32_t LayerCount = 0;
 
     // ---- shared parts ----
     RandomGenerator Random;
@@ -108,40 +188,40 @@ public:
     // Gives back every picture-cache use the object holds.
     void ReleaseObjectPictures(LZW& lzw, DisplayObject& object);
 
-    // An object's place on the layers: at most one entry per object.
-    struct ObjectEntry {
-        int32_t Picture = -1;
-        int32_t X = 0;
-        int32_t Y = 0;
-        int32_t Layer = -1;
-        int32_t Visible = 0;
-        int32_t PendingAction = -1;  // 0 show, 1 remove at the next commit
-        int32_t Extra = -1;
-        PicturePtr Image;            // null when placed without its picture
-    };
-    // Places the object's picture (loaded when lzw is given) on a layer;
-    // the picture takes the blend mode of the object's state. A pending
-    // action of 0 or 1 marks an uncommitted change.
-    ObjectEntry PlaceObjectEntry(LZW* lzw, int32_t owner, int32_t pictureNumber, int32_t x, int32_t y,
-                                 int32_t layer, int32_t visible, int32_t pendingAction, int32_t extra);
-    // The object's entry showing that picture; Image null and Picture -1
-    // when it has none.
-    ObjectEntry FindObjectEntry(int32_t pictureNumber, int32_t owner) const;
-    bool ChangesPending() const { return objectChanges_ != 0; }
-    // Applies the objects' pending actions (shown objects come into use,
-    // removed ones leave); 0 when nothing was pending.
-    int CommitObjectEntries(LZW& lzw);
+    // Places the object's picture (loaded when lzw is given, else left for
+    // the commit to load) on a layer as the layer map's entry of that owner;
+    // the picture takes the blend mode of the object's state and its alpha.
+    LayerEntry PlaceObjectEntry(LZW* lzw, int32_t owner, int32_t pictureNumber, int32_t x, int32_t y,
+                                int32_t layer, int32_t visible, int32_t pendingAction, int32_t extra);
+    bool ChangesPending() const { return Dirty != 0; }
+    // The commit's pending action of an owned entry; where the walk goes on.
+    LayerMap::iterator ApplyObjectPendingAction(LZW& lzw, LayerMap::iterator it, int withObjects);
 
     std::vector<std::unique_ptr<DisplayObject>> DisplayObjects;
     std::vector<std::unique_ptr<AnimationData>> AnimationDataList;
     int32_t DisplayObjectCount = 0;
     int32_t CurrentObject = -1;
     int32_t StateChangeMode = 0;
-    std::map<int32_t, ObjectEntry> ObjectEntries;  // by owner
     // ==== end of display objects ====
 
 private:
     void BuildTables();
+    // Calls visit(iterator) for every entry on a shown layer 0 .. LayerCount - 1,
+    // in key order; visit returns the iterator to go on from. The grey flag
+    // is left as the layer-by-layer walk leaves it.
+    template <typename Visit>
+    void WalkShownLayers(Visit visit);
+    // Erases the owner's entries on other layers than layer; the owner's
+    // entry on layer itself, or the end.
+    LayerMap::iterator SettleOwnerEntries(int32_t owner, int32_t layer);
+    static LayerEntry MakeEntry(int32_t pictureNumber, int32_t x, int32_t y, int32_t layer, int32_t owner,
+                                int32_t visible, int32_t pendingAction, int32_t extra);
+    // Steps shared by both placements: the dirty flag, then the owner's
+    // entry replaced or the entry inserted after the layer's others.
+    LayerEntry PlaceBuiltEntry(const LayerEntry& entry);
+    // Redraws the redraw rectangle after erasing the entries that match.
+    template <typename Match>
+    int32_t RemoveAndRedraw(const platform::Rect& fill, Match match);
+    void PrepareSnapshot(CPicture& snapshot) const;
     int wholeScreenChange_ = 0;
-    int objectChanges_ = 0;
 };

@@ -19,7 +19,6 @@ void CDraw::BuildAnimationData(LZW& lzw) {
 void CDraw::CreateDisplayObjects(LZW& lzw) {
     BuildAnimationData(lzw);
     DisplayObjects.clear();
-    ObjectEntries.clear();
     DisplayObjectCount = lzw.CategoryCount('f');
     for (int32_t n = 0; n < DisplayObjectCount; ++n) {
         auto object = std::make_unique<DisplayObject>();

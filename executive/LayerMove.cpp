@@ -12,12 +12,28 @@ void EndMove(MainExecutive& m, DisplayObject& object) {
     object.StateChanged = 0;
 }
 
-// Puts the moving object's entry where the move stands now.
+// The area of the picture redrawn and queued for the window.
+void RedrawArea(MainExecutive& m, const LayerEntry& entry) {
+    if (!entry.Picture) return;
+    const CPicture& p = *entry.Picture;
+    m.Draw.RedrawPictureArea(p);
+    m.DirtyRects.Push(platform::Rect{p.X, p.Y, p.X + p.Width, p.Y + p.Height});
+}
+
+// Puts the moving object's entry where the move stands now: the old area is
+// redrawn without it, the new one with it.
 void PlaceMovingEntry(MainExecutive& m, int32_t index, DisplayObject& object, int32_t extra) {
+    if (m.MovingEntry.Picture) {
+        const CPicture& old = *m.MovingEntry.Picture;
+        m.MovingEntry.ApplyPosition();
+        m.Draw.RemovePicture(old);
+        m.DirtyRects.Push(platform::Rect{old.X, old.Y, old.X + old.Width, old.Y + old.Height});
+    }
     const ObjectPosition at = object.MovePosition();
     const int32_t layer = object.State == -1 ? -1 : object.StateLayer(object.State);
     m.MovingEntry = m.Draw.PlaceObjectEntry(&m.Archives, index, object.CurrentPicture(-1), at.x, at.y, layer, 1, -1,
                                             extra);
+    RedrawArea(m, m.MovingEntry);
 }
 
 }  // namespace
@@ -41,6 +57,7 @@ void MainExecutive::StartLayerMove(int32_t index, int32_t kind) {
         object.SelectCel(cel);
         const ObjectPosition pos = object.SetState(to);
         object.TransitionId = 0;
+        Draw.TransitionActive = 0;
         Draw.PlaceObjectEntry(nullptr, index, object.CurrentPicture(-1), pos.x, pos.y, object.StateLayer(to), 0, 0,
                               -1);
         return;
@@ -48,6 +65,7 @@ void MainExecutive::StartLayerMove(int32_t index, int32_t kind) {
     object.SetupMove(cel, from, to, duration);
     MovingEntry = Draw.PlaceObjectEntry(&Archives, index, object.CurrentPicture(-1), object.MoveStart.x,
                                         object.MoveStart.y, object.StateLayer(from), 1, -1, MovingObject);
+    RedrawArea(*this, MovingEntry);
     LayerMoveActive = 1;
     if (duration <= 0) {
         // Nothing to pace: the object is placed at its target at once.

@@ -252,7 +252,7 @@ public:
     int32_t ObjectAlphaSetting() const;
     bool SkipModeRunning() const { return SkipToNextChoice != 0 || SkipToUnread != 0; }
     int32_t MovingObject = -1;
-    CDraw::ObjectEntry MovingEntry;
+    LayerEntry MovingEntry;
     // ==== end of display-object command ====
 
     // ---- sound commands ----

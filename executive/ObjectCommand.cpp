@@ -20,10 +20,15 @@ void MainExecutive::CommitWholeScreen(int32_t effect, int32_t speed) {
     (void)speed;  // paces the transition, which the transition timing runs
     Draw.ScreenObject().TransitionId = effect;
     Draw.CurrentObject = Draw.ScreenObjectIndex();
-    Draw.CommitObjectEntries(Archives);
+    Draw.TransitionActive = 1;
+    Draw.CommitChanges(Archives, {}, 1);
+    // Until the paced transitions run, every transition is shown as the cut.
+    Draw.CopyIncoming();
+    DirtyRects.Push(platform::Rect{0, 0, Draw.ScreenWidth, Draw.ScreenHeight});
 }
 
 void MainExecutive::CommitObjectChange(int32_t index, int32_t x, int32_t y, int32_t pendingAction, int32_t speed) {
+    Draw.TransitionActive = 0;
     DisplayObject& object = *Draw.Object(index);
     Draw.PlaceObjectEntry(&Archives, index, object.CurrentPicture(-1), x, y, object.StateLayer(object.State), 0,
                           pendingAction, -1);
@@ -40,6 +45,7 @@ void ShowObjectChange(MainExecutive& m, int32_t index, int32_t kind, int32_t pen
     const ObjectPosition pos = object.StatePosition(object.State);
     const int32_t layer = object.StateLayer(object.State);
     auto placeWithoutPicture = [&] {
+        m.Draw.TransitionActive = 0;
         m.Draw.PlaceObjectEntry(nullptr, index, object.CurrentPicture(kind), pos.x, pos.y, layer, 0, pendingAction,
                                 -1);
     };
@@ -56,6 +62,7 @@ void ShowObjectChange(MainExecutive& m, int32_t index, int32_t kind, int32_t pen
     } else if (m.SkipModeRunning()) {
         placeWithoutPicture();
     } else {
+        m.Draw.TransitionActive = 0;
         m.Draw.PlaceObjectEntry(&m.Archives, index, object.CurrentPicture(kind), pos.x, pos.y, layer, 0,
                                 pendingAction, -1);
     }
@@ -76,6 +83,7 @@ void TakeObjectOff(MainExecutive& m, int32_t index) {
         object.Started = 0;
     }
     if (object.InUse && !object.MoveActive) {
+        m.Draw.TransitionActive = 1;
         m.Draw.CurrentObject = index;
         m.Draw.StateChangeMode = 9999;
         ShowObjectChange(m, index, 0, 1, speed);
@@ -86,6 +94,7 @@ void TakeObjectOff(MainExecutive& m, int32_t index) {
         m.CommitWholeScreen(t, 1);
         return;
     }
+    m.Draw.TransitionActive = 0;
     m.Draw.PlaceObjectEntry(nullptr, index, object.CurrentPicture(1), pos.x, pos.y, object.StateLayer(object.State),
                             0, 1, -1);
 }
@@ -104,18 +113,19 @@ void ShowObjectCel(MainExecutive& m, int32_t index) {
     const int32_t layer = object.StateLayer(state);
     const ObjectPosition pos = object.SetState(state);
     object.TransitionId = t;
-    const CDraw::ObjectEntry found = m.Draw.FindObjectEntry(picture, index);
+    const LayerEntry found = m.Draw.FindEntry(picture, index);
     if (object.OscillationType != -1) {
         m.Draw.PlaceObjectEntry(&m.Archives, index, object.CurrentPicture(-1), pos.x, pos.y, layer, 0, 0, -1);
         object.StopOscillation();
     }
     const bool unchanged = object.InUse && !object.CelChanged && !object.StateChanged;
-    if (found.Image && found.PendingAction == -1 && (unchanged || object.MoveActive)) {
+    if (found.Picture && found.Pending == PendingSettled && (unchanged || object.MoveActive)) {
         if (t == kPendingEffect || (t < kAreaTransitionLimit && !m.Draw.ChangesPending())) return;
         m.CommitObjectChange(index, pos.x, pos.y, 0, speed);
         return;
     }
     // Starting the object's animation comes with the animation runs.
+    m.Draw.TransitionActive = 1;
     m.Draw.CurrentObject = index;
     m.Draw.StateChangeMode = 0;
     ShowObjectChange(m, index, 1, 0, speed);

@@ -81,7 +81,7 @@ TEST_F(LayerMoveTest, SkipToUnreadPutsTheObjectAtItsTarget) {
     m->ScriptStep();
     EXPECT_EQ(m->LayerMoveActive, 0);
     EXPECT_EQ(Entry(1).X, 100);
-    EXPECT_EQ(Entry(1).PendingAction, 0);
+    EXPECT_EQ(Entry(1).Pending, 0);
     EXPECT_EQ(Obj(1).InUse, 1);
     EXPECT_EQ(Obj(1).TransitionId, 0);
 }

@@ -15,6 +15,7 @@ protected:
     void SetUp() override {
         ExecutiveTest::SetUp();
         auto& draw = m->Draw;
+        draw.CreateBackBuffer(160, 120, 8);
         draw.DisplayObjectCount = 2;
         auto background = std::make_unique<DisplayObject>();
         background->Id = 0;
@@ -40,11 +41,23 @@ protected:
         draw.ScreenObject();
         for (int n : {10, 11, 20, 21, 30}) AddPicture(n);
     }
-    void AddPicture(int n) {
+    // An opaque picture of one colour (blue, green, red).
+    void AddPicture(int n, int w = 8, int h = 8, uint8_t b = 0, uint8_t g = 0, uint8_t r = 0) {
         auto picture = CPicture::New();
+        picture->Create(0, 0, w, h);
         picture->Number = n;
-        picture->Create(0, 0, 8, 8);
+        for (size_t i = 0; i + 2 < picture->ColourPlane.size(); i += 3) {
+            picture->ColourPlane[i] = b;
+            picture->ColourPlane[i + 1] = g;
+            picture->ColourPlane[i + 2] = r;
+        }
         m->Archives.SetPicture(n, picture);
+    }
+    // The back buffer's pixel at screen (x, y) as 0xRRGGBB.
+    uint32_t Pixel(int x, int y) {
+        const CDraw& d = m->Draw;
+        const uint8_t* p = d.Pixels + (size_t(d.ScreenHeight - 1 - y) * size_t(d.ScreenWidth) + size_t(x)) * 3;
+        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
     }
     // A display-object line: 'M' '$' then number operands ('A' for a
     // variable when given as scene::A).
@@ -60,9 +73,16 @@ protected:
         Run(int(lines.size()));
     }
     DisplayObject& Obj(int i) { return *m->Draw.Object(i); }
-    CDraw::ObjectEntry Entry(int owner) {
-        auto it = m->Draw.ObjectEntries.find(owner);
-        return it == m->Draw.ObjectEntries.end() ? CDraw::ObjectEntry{} : it->second;
+    // The owner's entry on the layer map; owner -1 when it has none.
+    LayerEntry Entry(int owner) {
+        for (const auto& [layer, e] : m->Draw.Layers)
+            if (e.Owner == owner) return e;
+        return LayerEntry{};
+    }
+    int EntryCount(int owner) {
+        int n = 0;
+        for (const auto& [layer, e] : m->Draw.Layers) n += e.Owner == owner;
+        return n;
     }
 };
 
