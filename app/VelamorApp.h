@@ -35,6 +35,15 @@ public:
     void HandleChoiceModeMessage(platform::WindowHandle h, uint32_t m, uintptr_t w, intptr_t l);
     void HandleSaveLoadModeMessage(platform::WindowHandle h, uint32_t m, uintptr_t w, intptr_t l);
     void HandleCommonMessage(platform::WindowHandle h, uint32_t m, uintptr_t w, intptr_t l);
+    // MouseX, MouseY := the message's position in game coordinates.
+    void StoreMappedMouse(intptr_t lParam);
+    // Held keys: Ctrl skips any text, Shift only text already read.
+    void OnCtrlDown();
+    void OnCtrlUp();
+    void OnShiftDown();
+    void OnShiftUp();
+    // Space acts as a click that hits no button.
+    void OnSpaceKey();
 
     // ---- presentation and full screen (app/Presentation.cpp) ----
     void PresentDirtyRects();
