@@ -10,17 +10,17 @@ bool IsDigitKey(uintptr_t key) {
 // 0..9 of a digit or keypad key.
 int DigitOf(uintptr_t key) { return int(key >= platform::VK_NUMPAD0 ? key - platform::VK_NUMPAD0 : key - platform::VK_0); }
 
-// The choice index of a digit key: 1..9 the first to ninth entry, 0 the
-// tenth; with Alt ten more.
-int ChoiceIndexOf(uintptr_t key, bool alt) {
-    const int digit = DigitOf(key);
-    return (digit == 0 ? 9 : digit - 1) + (alt ? 10 : 0);
-}
 
 // The wheel word: the high word of wParam, negative towards the player.
 int32_t WheelWord(uintptr_t w) { return int16_t(platform::HiWord(w)); }
 
 }  // namespace
+
+int CVelamorApp::ChoiceIndexOf(uintptr_t key, bool alt) {
+    if (!IsDigitKey(key)) return -1;
+    const int digit = DigitOf(key);
+    return (digit == 0 ? 9 : digit - 1) + (alt ? 10 : 0);
+}
 
 intptr_t CVelamorApp::DispatchWindowMessage(platform::WindowHandle h, uint32_t m, uintptr_t w, intptr_t l) {
     // The mode is read again before each test: a handler that changes it

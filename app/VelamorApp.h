@@ -42,6 +42,9 @@ public:
     void OnCtrlUp();
     void OnShiftDown();
     void OnShiftUp();
+    // The choice index of a digit or keypad key: 1..9 the first to ninth
+    // entry, 0 the tenth, with Alt ten more; -1 for other keys.
+    static int ChoiceIndexOf(uintptr_t key, bool alt);
     // Space acts as a click that hits no button.
     void OnSpaceKey();
 
