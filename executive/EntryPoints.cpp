@@ -27,10 +27,8 @@ void MainExecutive::CmdPictureKeep() {}
 void MainExecutive::CmdPopupChoiceOpen() {}
 void MainExecutive::CmdSelectValue1() {}
 void MainExecutive::CmdChoiceOpenClear() {}
-void MainExecutive::CmdVoicePlay() {}
 void MainExecutive::CmdBgmFilePlay() {}
 void MainExecutive::CmdBgmFileStop() {}
-void MainExecutive::CmdEffectPlay() {}
 void MainExecutive::CmdHiddenLayersOn() {}
 void MainExecutive::CmdHiddenLayersOff() {}
 void MainExecutive::CmdHiddenLayersReset() {}
@@ -53,8 +51,6 @@ void MainExecutive::CmdSelectValue1B() {}
 void MainExecutive::CmdPopupChoiceOpen2() {}
 void MainExecutive::CmdChoiceWindowOpen() {}
 void MainExecutive::CmdClickMapHide() {}
-void MainExecutive::CmdVoiceStop() {}
-void MainExecutive::CmdEffectStop() {}
 void MainExecutive::CmdVoiceLink() {}
 void MainExecutive::CmdInputWaitTimeout() {}
 void MainExecutive::CmdInputLock() {}
