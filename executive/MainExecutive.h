@@ -250,6 +250,10 @@ public:
     void StopSkip();
     void ShowWaitIcon();
     void HideWaitIcon();
+    // Redraws after a picture was placed on or taken off the layers; withText
+    // also brings the message window back over the area.
+    void RedrawAfterPlace(const CPicture& picture, int withText);
+    int32_t RedrawAfterRemove(const CPicture& picture, int withText);
 
     // ---- other entry points of the parts not built yet ----
     int AutoPageDue();

@@ -14,3 +14,24 @@ void MainExecutive::HideWaitIcon() {
     RemoveWaitMark();
     TextWin.WaitMarkShown = 0;
 }
+
+namespace {
+platform::Rect RectOf(const CPicture& picture) {
+    return {picture.Rect.left, picture.Rect.top, picture.Rect.right, picture.Rect.bottom};
+}
+}  // namespace
+
+void MainExecutive::RedrawAfterPlace(const CPicture& picture, int withText) {
+    const platform::Rect area = RectOf(picture);
+    Draw.RedrawPictureArea(picture);
+    if (withText == 1) RedrawTextOverPictures();
+    QueueDirtyRect(area);
+}
+
+int32_t MainExecutive::RedrawAfterRemove(const CPicture& picture, int withText) {
+    const platform::Rect area = RectOf(picture);
+    const int32_t result = Draw.RemovePicture(picture);
+    if (withText == 1) RedrawTextOverPictures();
+    QueueDirtyRect(area);
+    return result;
+}
