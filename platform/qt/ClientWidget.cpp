@@ -57,7 +57,7 @@ void ClientWidget::ImageChanged(const QRect& rect) {
 }
 
 QPoint ClientWidget::ToImage(QPointF position) const {
-    if (!Scaled()) return position.toPoint();
+    if (!Scaled()) return {int(std::floor(position.x())), int(std::floor(position.y()))};
     const int x = int(std::floor(position.x() * image_.width() / std::max(width(), 1)));
     const int y = int(std::floor(position.y() * image_.height() / std::max(height(), 1)));
     return {std::clamp(x, 0, std::max(image_.width() - 1, 0)), std::clamp(y, 0, std::max(image_.height() - 1, 0))};

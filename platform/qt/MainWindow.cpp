@@ -24,6 +24,21 @@ bool Covers(const Rect& frame, QSize screen) {
     return frame.left <= 0 && frame.top <= 0 && frame.right >= screen.width() && frame.bottom >= screen.height();
 }
 
+// Only the part of a child on the emulated screen shows; the rest is bar.
+void ClipTo(QWidget& child, const QRect& area) {
+    const QRect visible = child.geometry().intersected(area).translated(-child.pos());
+    child.setVisible(!visible.isEmpty());
+    if (visible == child.rect())
+        child.clearMask();
+    else if (!visible.isEmpty())
+        child.setMask(visible);
+}
+
+void Unclip(QWidget& child) {
+    child.clearMask();
+    child.setVisible(true);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(WindowHandle handle, const WindowDesc& desc)
@@ -152,7 +167,12 @@ void MainWindow::LayOutStage(const Rect& client, QSize screenSize) {
     }
     const QSize image(std::max(client.Width(), 0), std::max(client.Height(), 0));
     client_->ShowScaled(image, ToStage(client));
-    if (menuBar_) menuBar_->setGeometry(ToStage({client.left, client.top - menuHeight_, client.right, client.top}));
+    const QRect screenArea = ToStage({0, 0, screenSize.width(), screenSize.height()});
+    ClipTo(*client_, screenArea);
+    if (menuBar_) {
+        menuBar_->setGeometry(ToStage({client.left, client.top - menuHeight_, client.right, client.top}));
+        ClipTo(*menuBar_, screenArea);
+    }
     update();
 }
 
@@ -163,6 +183,8 @@ void MainWindow::LayOutWindowed(const Rect& frame, const Rect& client) {
         setWindowState(Qt::WindowNoState);
         setWindowFlags(WindowedFlags());  // hides the window
         layout()->setEnabled(true);
+        Unclip(*client_);
+        if (menuBar_) Unclip(*menuBar_);
     }
     const QSize size(std::max(client.Width(), 0), std::max(client.Height(), 0));
     client_->ShowScaled(size, QRect(client_->pos(), size));
