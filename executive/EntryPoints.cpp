@@ -22,10 +22,8 @@ void MainExecutive::CmdClickMapOpen() {}
 void MainExecutive::CmdTextWindowHide() {}
 void MainExecutive::CmdTextFlagReset() {}
 void MainExecutive::CmdWait() {}
-void MainExecutive::CmdScreenTransition() {}
 void MainExecutive::CmdClickMapClose() {}
 void MainExecutive::CmdSaveGlobal() {}
-void MainExecutive::CmdScreenTransitionHideText() {}
 void MainExecutive::CmdClickMapOpenEnabled() {}
 void MainExecutive::CmdButtonEnable() {}
 void MainExecutive::CmdPictureKeep() {}
@@ -36,9 +34,6 @@ void MainExecutive::CmdVoicePlay() {}
 void MainExecutive::CmdBgmFilePlay() {}
 void MainExecutive::CmdBgmFileStop() {}
 void MainExecutive::CmdEffectPlay() {}
-void MainExecutive::CmdHiddenLayersOn() {}
-void MainExecutive::CmdHiddenLayersOff() {}
-void MainExecutive::CmdHiddenLayersReset() {}
 void MainExecutive::CmdInputBranch() {}
 void MainExecutive::CmdWaitIconOff() {}
 void MainExecutive::CmdWaitIconOn() {}
@@ -52,8 +47,6 @@ void MainExecutive::CmdString2Set() {}
 void MainExecutive::CmdPageErase() {}
 void MainExecutive::CmdSaveMenu() {}
 void MainExecutive::CmdLoadMenu() {}
-void MainExecutive::CmdScreenFlash() {}
-void MainExecutive::CmdScreenShake() {}
 void MainExecutive::CmdTextRefreshAuto() {}
 void MainExecutive::CmdTextWindowHideLayers() {}
 void MainExecutive::CmdTextClearOrRefresh() {}
@@ -83,13 +76,9 @@ void MainExecutive::CmdInputLock() {}
 void MainExecutive::CmdInputUnlock() {}
 void MainExecutive::CmdObjectAnimationsPause() {}
 void MainExecutive::CmdObjectAnimationsResume() {}
-void MainExecutive::CmdGreyLayerSet() {}
-void MainExecutive::CmdGreyLayerClear() {}
 void MainExecutive::CmdRightClickLock() {}
 void MainExecutive::CmdRightClickUnlock() {}
 void MainExecutive::CmdVoicePlay2() {}
-void MainExecutive::CmdScreenColourFlash() {}
-void MainExecutive::CmdScreenZoomPulse() {}
 void MainExecutive::CmdZoomTransition() {}
 void MainExecutive::CmdTileTransition() {}
 void MainExecutive::CmdLoopSoundPlay() {}
@@ -129,6 +118,7 @@ void MainExecutive::CmdFadeWait() {}
 void MainExecutive::CmdPngRows() {}
 void MainExecutive::CmdObjectCommand() {}
 void MainExecutive::PassPage() {}
+void MainExecutive::RedrawTextWindow() {}
 int MainExecutive::AutoPageDue() { return 0; }
 void MainExecutive::ShowWaitIcon() {}
 void MainExecutive::HideWaitIcon() {}

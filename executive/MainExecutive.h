@@ -222,7 +222,26 @@ public:
     void CmdPngRows();  // 149
     void CmdObjectCommand();  // 9999
 
+    // ==== transitions and screen effects (executive/TransitionTiming.cpp) ====
+    // Total steps and pace of the transition effect from its TransitionId and
+    // a speed divisor (below 1 taken as 1); ids without a step routine, and
+    // every id while effects are cut, are shown at once as the cut.
+    void StartTransitionTiming(int effect, int speed);
+    // The ScreenObject takes the effect, the change is committed and timed.
+    void WholeScreenCommit(int effect, int withObjects);
+    // Transitions and screen effects are cut while skipping with
+    // SkipCutsEffects on, or always with EffectsOff on.
+    bool EffectsCut() const;
+    // The frame step's transition and screen-effect branches.
+    void StepTransitionBranch();
+    void StepScreenEffectBranch();
+    int32_t RedrawTextAfterCut = 1;
+    int32_t SkipCutsEffects = 0;
+    int32_t EffectsOff = 0;
+    // ==== end of transitions and screen effects ====
+
     // ---- other entry points of the parts not built yet ----
+    void RedrawTextWindow();
     void PassPage();
     int AutoPageDue();
     void ShowWaitIcon();
