@@ -1,24 +1,15 @@
 #include "archives/LZW.h"
 
-#include <cstdio>
-
-#include "common/ScriptException.h"
-
 LZW::LZW() = default;
-LZW::~LZW() = default;
 
-void LZW::OpenAndLoadStartScript(const std::string& moduleDir) {
-    std::string path = moduleDir + "/dSy.dat";
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw ScriptException("%s開けません", path.c_str());
-    std::fclose(f);
-    // Reading the index and data archives comes with the archive reader.
-    throw ScriptException("開始スクリプトを開けません");
+LZW::~LZW() { FreeWorkBuffers(); }
+
+size_t LZW::DecodeLzss(const uint8_t* in, size_t n, uint8_t* out, size_t capacity) {
+    return ::DecodeLzss(ring_, in, n, out, capacity);
 }
 
-int LZW::LoadScript(int) { return 0; }
-int LZW::LoadMusicFileNames() { return 0; }
-int LZW::LoadMovieFileNames() { return 0; }
-int LZW::LoadNestedIntLists() { return 0; }
-int LZW::LoadPairList() { return 0; }
-int LZW::CategoryCount(char) const { return 0; }
+const ArchiveMap* LZW::Entry(char letter, int32_t n) const {
+    const ArchiveCategory* list = categories_.Find(letter);
+    if (!list || n < 0 || size_t(n) >= list->size()) return nullptr;
+    return &(*list)[size_t(n)];
+}

@@ -47,8 +47,10 @@ void ScriptLineList::SplitRecords(const uint8_t* image, int32_t length) {
         int32_t L = ReadInt32(image + position);
         position += 4;
         record.Length = L;
-        if (L > 0 && position < length && image[position] == 'S') {
-            if (L < 5 || position + L > length) break;
+        // A body is a message line only when it has room for its key and
+        // the three bytes after it; a shorter 'S' body is copied whole.
+        if (L >= 5 && position < length && image[position] == 'S') {
+            if (position + L > length) break;
             record.Key = image[position + 1];
             L -= 4;
             record.Length = L;

@@ -1,3 +1,9 @@
 #include "executive/MainExecutive.h"
 
-void MainExecutive::SetCaption() { Caption = Archives.Caption(); }
+// The caption of the system file, cut before its last 0xFE byte.
+void MainExecutive::SetCaption() {
+    std::string text = Archives.Caption();
+    size_t cut = text.rfind('\xFE');
+    if (cut != std::string::npos) text.resize(cut);
+    Caption = text;
+}

@@ -30,10 +30,8 @@ void MainExecutive::CmdPictureKeep() {}
 void MainExecutive::CmdPopupChoiceOpen() {}
 void MainExecutive::CmdSelectValue1() {}
 void MainExecutive::CmdChoiceOpenClear() {}
-void MainExecutive::CmdVoicePlay() {}
 void MainExecutive::CmdBgmFilePlay() {}
 void MainExecutive::CmdBgmFileStop() {}
-void MainExecutive::CmdEffectPlay() {}
 void MainExecutive::CmdInputBranch() {}
 void MainExecutive::CmdWaitIconOff() {}
 void MainExecutive::CmdWaitIconOn() {}
@@ -68,8 +66,6 @@ void MainExecutive::CmdPopupChoiceOpen2() {}
 void MainExecutive::CmdChoiceWindowOpen() {}
 void MainExecutive::CmdBacklogShowPrev() {}
 void MainExecutive::CmdClickMapHide() {}
-void MainExecutive::CmdVoiceStop() {}
-void MainExecutive::CmdEffectStop() {}
 void MainExecutive::CmdVoiceLink() {}
 void MainExecutive::CmdInputWaitTimeout() {}
 void MainExecutive::CmdInputLock() {}

@@ -20,6 +20,7 @@ void MainExecutive::Initialize(platform::WindowHandle window) {
 
         Archives.LoadMusicFileNames();
         Archives.LoadMovieFileNames();
+        Archives.LoadHiddenLayers();
         Audio.CreateDevice(window);
         Audio.CreateChannels(Archives.CategoryCount('u'));
         Audio.FadeTick = 100;

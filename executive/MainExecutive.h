@@ -256,6 +256,11 @@ public:
     void SaveGlobal();
     void RunSettingsDialog();
 
+    // ---- sound commands ----
+    // Per-character voice switches, by the voice command's character number.
+    int32_t CharacterVoiceSwitches[24] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    // ---- end of sound commands ----
+
     // ---- parts, in construction order ----
     CommandOperands Operands;
     ScriptRecord FetchedLine;

@@ -76,6 +76,7 @@ uint32_t GetTickCount() { return Current().TickCount(); }
 void Sleep(uint32_t ms) { Current().Sleep(ms); }
 std::string ModuleFileName() { return Current().ModuleFileName(); }
 std::time_t TimeOfDay() { return Current().TimeOfDay(); }
+SoundDevice* AudioDevice() { return Current().Audio(); }
 
 static std::string& CommandLineText() {
     static std::string text;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Messages.h"
+#include "platform/SoundDevice.h"
 
 // The one place where the engine meets the operating system. The engine calls
 // the free functions below; a backend (Qt for players, headless for tests)
@@ -124,6 +125,10 @@ public:
     virtual Rect FrameForClient(WindowHandle window, const Rect& client, bool withMenu);
     virtual void BringToTop(WindowHandle window);
     virtual int DecodePicture(const uint8_t* data, size_t size, DecodedPicture& out);
+    // ---- sound ----
+    // The sound device that mixes every sound buffer into the output; null
+    // when the backend has none (the engine then plays nothing).
+    virtual SoundDevice* Audio() { return nullptr; }
 };
 
 // The installed backend; before any is installed, a stand-in that has only
@@ -140,6 +145,10 @@ std::time_t TimeOfDay();
 void SetCommandLine(int argc, char** argv);
 void SetCommandLine(const std::string& line);
 std::string CommandLine();
+
+// ---- sound ----
+// The installed backend's sound device, or null.
+SoundDevice* AudioDevice();
 
 // ---- windows ----
 WindowHandle CreateMainWindow(const WindowDesc& desc);

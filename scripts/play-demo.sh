@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
-if [ ! -f build/demo/game/dSy.dat ]; then
+if [ ! -f build/demo/game/dSy.dat ] || [ ! -x build/demo/game/velamor ]; then
   echo "No demo game is there yet: build/velamor is built, but it has no game to run."
   exit 0
 fi

@@ -20,3 +20,11 @@ echo "== normal build =="
 run build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== sanitizer build =="
 run build-asan -DCMAKE_BUILD_TYPE=Debug -DVELAMOR_SANITIZE=ON
+echo "== fuzz targets (libFuzzer) =="
+if command -v clang++ >/dev/null; then
+  cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build build-fuzz -j "$jobs"
+  (cd build-fuzz && ctest --output-on-failure -j "$jobs" --timeout 600)
+else
+  echo "clang++ is missing: the fuzz targets are skipped."
+fi

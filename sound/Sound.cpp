@@ -1,14 +1,68 @@
 #include "sound/Sound.h"
 
-Sound::Sound() = default;
-Sound::~Sound() = default;
+#include <cstring>
+
+#include "platform/Platform.h"
+#include "sound/SoundKey.h"
+
+Sound::Sound() {
+    UpdateDuckedVolume();
+    const char* key = SoundKey::Text();
+    SoundKeyLength = int32_t(std::strlen(key));
+    SoundKeyText.assign(key, key + SoundKeyLength + 1);
+}
+
+Sound::~Sound() {
+    ShutdownAll();
+    ReadBuffer.Free();
+}
 
 // The saved sound state comes with the sound commands.
 void Sound::SaveState() { BeginWrite(); }
 void Sound::LoadState() { BeginRead(); }
 
-// The sound device comes with the one-shot sounds.
-void Sound::CreateDevice(uintptr_t) {}
-int Sound::Update() { return 0; }
-void Sound::ShutdownAll() {}
+// The device of the installed backend; without one nothing is played.
+void Sound::CreateDevice(uintptr_t) { SoundDevice = platform::AudioDevice(); }
+
+void Sound::ShutdownAll() { ReleaseOneShots(); }
 void Sound::CreateChannels(int count) { ChannelCount = count; }
+
+void Sound::ReleaseOneShots() {
+    for (auto& buffer : OneShots) buffer.reset();
+    SoundDevice = nullptr;
+}
+
+platform::SoundBuffer* Sound::OneShot(int kind) const {
+    return kind >= 0 && kind < 4 ? OneShots[kind].get() : nullptr;
+}
+
+// The music while a voice plays: 90 % of the way from silence to the music
+// volume, truncated towards zero.
+void Sound::UpdateDuckedVolume() { DuckedVolume = int32_t((BgmVolume + 10000) * 0.9 - 10000); }
+
+int Sound::SetBgmVolume(int32_t volume) {
+    BgmVolume = volume;
+    SetChannelVolumes(volume);
+    return 0;
+}
+
+// Each frame step: the end of the pending voice.
+int Sound::Update() {
+    if (VoicePending != 1) return 0;
+    platform::SoundBuffer* voice = OneShot(Voice);
+    if (!voice) return 1;
+    uint32_t status = voice->Status();
+    if (status == 0) {
+        StopVoice();
+        UnduckAfterVoice();
+    } else if (status == platform::SoundStatusPlaying && !IsVoicePlaying()) {
+        VoicePending = 0;
+        UnduckAfterVoice();
+    }
+    platform::Sleep(1);
+    return 0;
+}
+
+void Sound::UnduckAfterVoice() {
+    if (DuckingEnabled == 1) FadeChannelsTo(BgmVolume);
+}

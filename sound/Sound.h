@@ -1,11 +1,26 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "common/ByteBuffer.h"
 #include "common/CData.h"
+#include "platform/SoundDevice.h"
+
+enum OneShotKind : int32_t {
+    SoundEffect = 0,  // category 'k', EffectVolume, EffectEnabled
+    Voice = 1,        // category 'j', VoiceVolume, VoiceEnabled
+    ButtonSound = 2,  // category 'k', EffectVolume, EffectEnabled
+    LoopSound = 3,    // category 'k', LoopSoundVolume, LoopSoundEnabled
+};
 
 // The sound manager: one-shot sounds, streamed music, the fader.
 class Sound : public CData {
 public:
+    // The largest PCM a one-shot may decode to (about six minutes of
+    // 44.1 kHz stereo); longer data is cut.
+    static constexpr int64_t MaxOneShotBytes = int64_t(64) << 20;
+
     Sound();
     ~Sound() override;
 
@@ -13,9 +28,8 @@ public:
     void LoadState() override;
 
     void CreateDevice(uintptr_t window);
-    // Voice end, unducking, hand-over; 1 when a pending voice failed to load.
+    // Voice end and unducking; 1 when a pending voice failed to load.
     int Update();
-    void KeepLoopSoundPlaying() {}
     void StepMediaBgmFadeOut(uint32_t) {}
     // Timer 1: one step of every running fade.
     void RunFader() {}
@@ -23,13 +37,82 @@ public:
     void ShutdownAll();
     void CreateChannels(int count);
 
-    int VoicePending = 0;
-    int VoiceSuppressed = 0;
-    int VoiceLinked = 0;
-    int VoiceDeferred = 0;
-    int VoiceHold = 0;
-    int LoopSoundActive = 0;
-    int MediaFading = 0;
+    // ---- one-shot sounds ----
+    // Turns the ReadBuffer into the buffer of the kind: 1 on success, 0 when
+    // the data cannot be decoded or converted.
+    int LoadOneShot(int kind);
+    void PlayVoice();
+    void StopVoice();
+    bool IsVoicePlaying();
+    void PlaySoundEffect();
+    void StopSoundEffect();
+    void PlayButtonSound();
+    void StopButtonSound();
+    void PlayLoopSound();
+    void StopLoopSound();
+    void KeepLoopSoundPlaying();
+    void SetLoopSoundVolume(int32_t volume);
+    int SetBgmVolume(int32_t volume);
+    void UpdateDuckedVolume();
+    void ReleaseOneShots();
+    platform::SoundBuffer* OneShot(int kind) const;
+
+    // ---- music volume (the streamed channels come with the music) ----
+    void SetChannelVolumes(int32_t volume);
+    void FadeChannelsTo(int32_t target);
+
+    // ---- internal steps of LoadOneShot ----
+    bool DecodeOgg(platform::PcmFormat& format);
+    bool ConvertWave(platform::PcmFormat& format);
+    void FillOneShotBuffer(int kind, const platform::PcmFormat& format);
+
+    int32_t MediaBgmPlaying = 0;
+    int32_t MediaBgmIndex = -1;
+    int32_t BgmEnabled = 1;
+    int32_t CurrentTrack = -1;
+    int32_t MediaFading = 0;
+    platform::SoundDevice* SoundDevice = nullptr;
+    std::unique_ptr<platform::SoundBuffer> OneShots[4];
+    int32_t VoicePending = 0;
+    int32_t VoiceId = -1;
+    int32_t VoiceSkipEnabled = 0;
+    int32_t VoiceEnabled = 1;
+    int32_t EffectId = -1;
+    int32_t EffectEnabled = 1;
+    int32_t VoiceSuppressed = 0;
+    int32_t LoopSoundEnabled = 1;
+    // The sound data being loaded: data, capacity as its size and the size
+    // count as the read position, as the archive loaders leave it.
+    ByteBuffer ReadBuffer{ByteBuffer::StepState};
+    std::vector<uint8_t> PcmBuffer;
+    int32_t BgmVolume = 0;
+    int32_t VoiceVolume = 0;
+    int32_t EffectVolume = 0;
+    int32_t LoopSoundVolume = 0;
+    int32_t KeptLoopSoundVolume = 0;
+    int32_t VoiceLinked = 0;
+    int32_t DuckingEnabled = 0;
+    int32_t DuckedVolume = 0;
+    int32_t VoiceHold = 0;
+    std::vector<char> SoundKeyText;  // with its terminating zero
+    int32_t SoundKeyLength = 0;
+    int32_t LoopSoundId = -1;
+    int32_t LoopSoundActive = 0;
+    int32_t LoopSoundLowered = 0;
     int ChannelCount = 0;
-    int FadeTick = 100;
+    int32_t FadeTick = 0;
+    int32_t VoiceDeferred = 0;
+    int32_t HandOverPending = 0;
+    int32_t QueuedTrack = -1;
+
+private:
+    void RestartOneShot(int kind, int32_t volume);
+    void ReleaseOneShot(int kind);
+    void UnduckAfterVoice();
 };
+
+// The memory stream that vorbisfile reads the ReadBuffer through.
+size_t OggMemoryRead(void* buffer, size_t elementSize, size_t count, void* stream);
+int OggMemorySeek(void* stream, int64_t offset, int origin);
+int OggMemoryClose(void* stream);
+long OggMemoryTell(void* stream);

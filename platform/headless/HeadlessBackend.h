@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessSound.h"
 
 namespace platform {
 
@@ -109,6 +110,9 @@ public:
     void SetWindowDecorated(WindowHandle window, bool captionAndSystemMenu) override;
     Rect FrameForClient(WindowHandle window, const Rect& client, bool withMenu) override;
     void BringToTop(WindowHandle window) override;
+    // Sound: mixed with the clock above, kept for the tests to inspect.
+    SoundDevice* Audio() override { return &speakers_; }
+    HeadlessSound& Speakers() { return speakers_; }
 
     // Frame sizes of the imaginary window manager.
     static constexpr int32_t kFrame = 4;
@@ -128,6 +132,7 @@ private:
     std::map<WindowHandle, Window> windows_;
     std::deque<Answer> answers_;
     std::vector<Box> boxes_;
+    HeadlessSound speakers_{[this] { return now_; }};
 };
 
 }  // namespace platform

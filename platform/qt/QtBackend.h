@@ -37,10 +37,16 @@ public:
                        uint32_t type) override;
     void ShowAboutBox(WindowHandle owner, const AboutBoxDesc& desc) override;
 
+    // Sound: the SDL2 output, opened on first use.
+    SoundDevice* Audio() override;
+    // ---- the platform picture loader (platform/qt/QtPictureLoader.cpp) ----
+    int DecodePicture(const uint8_t* data, size_t size, DecodedPicture& out) override;
+
     // For tests: a pixel of the window's own image as 0xRRGGBB (0 outside).
     uint32_t WindowPixel(WindowHandle window, int32_t x, int32_t y) const;
 
 private:
+    std::unique_ptr<SoundDevice> audio_;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -48,11 +48,14 @@ TEST(ScriptLineList, EmptyAndNegativeRecords) {
 }
 
 TEST(ScriptLineList, DamagedImagesStopAtTheDamage) {
-    // A body running past the image, a message body under 5 bytes, a header cut short.
+    // A body running past the image, a header cut short.
     auto list = Split(Frame("M#ok") + FrameLength(50) + "M#short");
     EXPECT_EQ(list.RecordCount(), 1);
+    // An 'S' body under 5 bytes is no message line: it is copied whole.
     list = Split(Frame("M#ok") + Frame("S\x01") + Frame("M#next"));
-    EXPECT_EQ(list.RecordCount(), 1);
+    ASSERT_EQ(list.RecordCount(), 3);
+    EXPECT_EQ(list.RecordAt(1).Length, 2);
+    EXPECT_EQ(list.RecordAt(1).Key, 0);
     list = Split(Frame("M#ok") + std::string("\x05\x00", 2));
     EXPECT_EQ(list.RecordCount(), 1);
     // A command body longer than a record's text is cut to 1024 bytes.

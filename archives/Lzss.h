@@ -1,0 +1,16 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The 4096-byte ring of the LZSS decoder. Bytes 0..4077 are zeroed at every
+// decode; bytes 4078..4095 carry over from one decode to the next.
+struct LzssRing {
+    static constexpr size_t Size = 4096;
+    static constexpr size_t Start = 4078;  // write position at every decode
+    uint8_t bytes[Size] = {};
+};
+
+// Decodes n packed bytes into out and returns the number of bytes produced.
+// Decoding ends where the input runs out (a match missing its second byte is
+// dropped) or when capacity bytes have been produced.
+size_t DecodeLzss(LzssRing& ring, const uint8_t* in, size_t n, uint8_t* out, size_t capacity);

@@ -1,0 +1,219 @@
+#include "platform/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+double VolumeGain(int32_t volume) {
+    volume = std::clamp(volume, SoundVolumeMin, SoundVolumeMax);
+    if (volume == SoundVolumeMin) return 0.0;
+    return std::pow(10.0, volume / 2000.0);
+}
+
+// ---- Mixer ----
+
+std::shared_ptr<Mixer> Mixer::Create(int32_t outputRate) {
+    return std::shared_ptr<Mixer>(new Mixer(outputRate));
+}
+
+std::unique_ptr<SoundBuffer> Mixer::CreateBuffer(const PcmFormat& format, uint32_t bytes) {
+    if (!format.Valid() || bytes < uint32_t(format.BlockAlign()) || bytes > (1u << 30)) return nullptr;
+    BeforeQuery();
+    return std::make_unique<MixedBuffer>(shared_from_this(), format, bytes);
+}
+
+void Mixer::Add(MixedBuffer* buffer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    buffers_.push_back(buffer);
+}
+
+void Mixer::Remove(MixedBuffer* buffer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    buffers_.erase(std::remove(buffers_.begin(), buffers_.end(), buffer), buffers_.end());
+}
+
+void Mixer::Mix(int16_t* out, uint32_t frames) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    accumulator_.assign(size_t(frames) * 2, 0.0f);
+    for (MixedBuffer* buffer : buffers_) buffer->MixInto(accumulator_.data(), frames, rate_);
+    for (size_t i = 0; i < accumulator_.size(); ++i)
+        out[i] = int16_t(std::lround(std::clamp(accumulator_[i], -32768.0f, 32767.0f)));
+}
+
+bool Mixer::AnyPlaying() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (MixedBuffer* buffer : buffers_)
+        if (buffer->IsPlaying()) return true;
+    return false;
+}
+
+void Mixer::LoseAll() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (MixedBuffer* buffer : buffers_) buffer->Lose();
+}
+
+void Mixer::SetQueryHook(std::function<void()> hook) {
+    std::lock_guard<std::recursive_mutex> lock(hookMutex_);
+    hook_ = std::move(hook);
+}
+
+void Mixer::BeforeQuery() {
+    std::lock_guard<std::recursive_mutex> lock(hookMutex_);
+    if (!hook_ || inHook_) return;
+    inHook_ = true;
+    hook_();
+    inHook_ = false;
+}
+
+// ---- MixedBuffer ----
+
+MixedBuffer::MixedBuffer(std::shared_ptr<Mixer> mixer, const PcmFormat& format, uint32_t bytes)
+    : mixer_(std::move(mixer)),
+      format_(format),
+      size_(bytes - bytes % uint32_t(format.BlockAlign())),
+      frames_(size_ / uint32_t(format.BlockAlign())),
+      data_(size_, format.bitsPerSample == 8 ? 0x80 : 0),
+      staging_(size_) {
+    mixer_->Add(this);
+}
+
+MixedBuffer::~MixedBuffer() { mixer_->Remove(this); }
+
+SoundResult MixedBuffer::Lock(uint32_t offset, uint32_t bytes, LockedRegions& regions) {
+    mixer_->BeforeQuery();
+    std::lock_guard<std::mutex> lock(mutex_);
+    regions = {};
+    if (lost_) return SoundBufferLost;
+    if (lockOut_ || offset >= size_ || bytes == 0 || bytes > size_) return SoundInvalid;
+    uint32_t first = std::min(bytes, size_ - offset);
+    uint32_t second = bytes - first;
+    std::memcpy(staging_.data() + offset, data_.data() + offset, first);
+    if (second) std::memcpy(staging_.data(), data_.data(), second);
+    regions.first = staging_.data() + offset;
+    regions.firstBytes = first;
+    if (second) {
+        regions.second = staging_.data();
+        regions.secondBytes = second;
+    }
+    lockOut_ = true;
+    return SoundOk;
+}
+
+SoundResult MixedBuffer::Unlock(const LockedRegions& regions) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!lockOut_ || regions.first < staging_.data() ||
+        regions.first + regions.firstBytes > staging_.data() + size_ ||
+        (regions.secondBytes && (regions.second != staging_.data() || regions.secondBytes > size_)))
+        return SoundInvalid;
+    size_t offset = size_t(regions.first - staging_.data());
+    std::memcpy(data_.data() + offset, regions.first, regions.firstBytes);
+    if (regions.secondBytes) std::memcpy(data_.data(), regions.second, regions.secondBytes);
+    lockOut_ = false;
+    return SoundOk;
+}
+
+SoundResult MixedBuffer::Restore() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lost_ = false;
+    return SoundOk;
+}
+
+void MixedBuffer::Lose() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lost_ = true;
+    playing_ = looping_ = false;
+}
+
+void MixedBuffer::Play(bool looping) {
+    mixer_->BeforeQuery();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (lost_) return;
+    playing_ = true;
+    looping_ = looping;
+}
+
+void MixedBuffer::Stop() {
+    mixer_->BeforeQuery();
+    std::lock_guard<std::mutex> lock(mutex_);
+    playing_ = looping_ = false;
+}
+
+void MixedBuffer::SetCurrentPosition(uint32_t byteOffset) {
+    mixer_->BeforeQuery();
+    std::lock_guard<std::mutex> lock(mutex_);
+    uint64_t frame = byteOffset / uint32_t(format_.BlockAlign());
+    position_ = frame < frames_ ? frame << 32 : 0;
+}
+
+uint32_t MixedBuffer::PlayCursor() {
+    mixer_->BeforeQuery();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return uint32_t(position_ >> 32) * uint32_t(format_.BlockAlign());
+}
+
+uint32_t MixedBuffer::Status() {
+    mixer_->BeforeQuery();
+    std::lock_guard<std::mutex> lock(mutex_);
+    uint32_t status = 0;
+    if (playing_) status |= SoundStatusPlaying;
+    if (looping_) status |= SoundStatusLooping;
+    if (lost_) status |= SoundStatusLost;
+    return status;
+}
+
+void MixedBuffer::SetVolume(int32_t volume) {
+    mixer_->BeforeQuery();
+    std::lock_guard<std::mutex> lock(mutex_);
+    volume_ = std::clamp(volume, SoundVolumeMin, SoundVolumeMax);
+    gain_ = float(VolumeGain(volume_));
+}
+
+int32_t MixedBuffer::Volume() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return volume_;
+}
+
+bool MixedBuffer::IsPlaying() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return playing_;
+}
+
+float MixedBuffer::SampleAt(uint64_t frame, int32_t channel) const {
+    const uint8_t* p = data_.data() + frame * uint64_t(format_.BlockAlign());
+    if (format_.channels == 1) channel = 0;
+    if (format_.bitsPerSample == 8) return float(int32_t(p[channel]) - 128) * 256.0f;
+    return float(int16_t(uint16_t(p[channel * 2]) | uint16_t(p[channel * 2 + 1]) << 8));
+}
+
+// Linear interpolation between neighbouring frames; the frame after the
+// last is the first for a looping buffer and the last itself otherwise.
+void MixedBuffer::MixInto(float* accumulator, uint32_t frames, int32_t outputRate) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!playing_ || frames_ == 0) return;
+    const uint64_t step = (uint64_t(format_.samplesPerSec) << 32) / uint64_t(outputRate);
+    const uint64_t end = frames_ << 32;
+    for (uint32_t i = 0; i < frames; ++i) {
+        uint64_t frame = position_ >> 32;
+        uint64_t next = frame + 1 < frames_ ? frame + 1 : (looping_ ? 0 : frame);
+        float t = float(position_ & 0xFFFFFFFFu) / 4294967296.0f;
+        for (int32_t c = 0; c < 2; ++c) {
+            float a = SampleAt(frame, c), b = SampleAt(next, c);
+            accumulator[i * 2 + c] += (a + (b - a) * t) * gain_;
+        }
+        position_ += step;
+        if (position_ >= end) {
+            if (looping_) {
+                position_ %= end;
+            } else {
+                // Played to its end: stopped, cursor back at the start.
+                playing_ = false;
+                position_ = 0;
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace platform

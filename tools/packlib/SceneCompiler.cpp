@@ -1,0 +1,139 @@
+#include "tools/packlib/SceneCompiler.h"
+
+#include <cstdlib>
+#include <map>
+
+#include "common/CommandNames.h"
+#include "tools/packlib/PackError.h"
+#include "tools/packlib/SourceText.h"
+
+namespace pack {
+
+namespace {
+constexpr size_t kMaxCommandBody = 1024;
+constexpr size_t kMaxMessageBody = 1028;
+
+void Put32(std::vector<uint8_t>& out, int32_t v) {
+    for (int k = 0; k < 4; ++k) out.push_back(uint8_t(uint32_t(v) >> (8 * k)));
+}
+
+void PutTagged(std::vector<uint8_t>& out, char tag, int32_t v) {
+    out.push_back(uint8_t(tag));
+    Put32(out, v);
+}
+
+struct Compiler {
+    std::string name;
+    std::map<std::string, int32_t> labels;
+
+    std::string Where(int line) const { return name + ":" + std::to_string(line); }
+
+    void Operand(std::vector<uint8_t>& body, const std::string& w, const std::string& where) const {
+        if (w[0] == '"') {
+            AppendStringOperand(body, EscapedToCp932(w.substr(1, w.size() - 2)));
+        } else if (w[0] == '\'') {
+            std::string c = EscapedToCp932(w.substr(1, w.size() - 2));
+            if (c.size() != 1) throw PackError(where + ": a quoted char must be one byte: " + w);
+            PutTagged(body, 'N', uint8_t(c[0]));
+        } else if (w[0] == '$') {
+            PutTagged(body, 'A', ParseInt(w.substr(1), where));
+        } else if (w[0] == '@') {
+            auto it = labels.find(w.substr(1));
+            if (it == labels.end()) throw PackError(where + ": unknown label " + w);
+            PutTagged(body, 'N', it->second);
+        } else {
+            PutTagged(body, 'N', ParseInt(w, where));
+        }
+    }
+
+    std::vector<uint8_t> Command(const std::vector<std::string>& words, size_t first, std::vector<uint8_t> body,
+                                 const std::string& where) const {
+        for (size_t i = first; i < words.size(); ++i) Operand(body, words[i], where);
+        if (body.size() > kMaxCommandBody) throw PackError(where + ": command line longer than 1024 bytes");
+        return body;
+    }
+
+    // The body of one line, or the raw image bytes when raw is set.
+    std::vector<uint8_t> Line(const SourceLine& line, bool& raw) const {
+        std::string where = Where(line.number);
+        std::vector<std::string> words = SplitWords(line.text, where);
+        const std::string& head = words[0];
+        raw = head == "raw";
+        if (raw) {
+            std::vector<uint8_t> bytes;
+            for (size_t i = 1; i < words.size(); ++i) bytes.push_back(uint8_t(std::strtoul(words[i].c_str(), nullptr, 16)));
+            return bytes;
+        }
+        if (head == "msg") return Message(line.text, where);
+        if (head == "obj") return Command(words, 1, {'M', '$'}, where);
+        int code;
+        size_t first = 1;
+        if (head == "cmd") {
+            if (words.size() < 2) throw PackError(where + ": cmd needs a code");
+            code = ParseInt(words[1], where);
+            first = 2;
+        } else {
+            code = commands::CodeOf(head);
+            if (code == -2) throw PackError(where + ": unknown command " + head);
+        }
+        std::vector<uint8_t> body{'M', '#'};
+        PutTagged(body, 'N', code);
+        return Command(words, first, body, where);
+    }
+
+    std::vector<uint8_t> Message(const std::string& text, const std::string& where) const {
+        size_t keyStart = text.find_first_not_of(" \t", 3);
+        if (keyStart == std::string::npos) throw PackError(where + ": msg needs a key");
+        size_t keyEnd = text.find_first_of(" \t", keyStart);
+        int32_t key = ParseInt(text.substr(keyStart, keyEnd - keyStart), where);
+        if (key < 0 || key > 255) throw PackError(where + ": key outside 0..255");
+        std::string body = keyEnd == std::string::npos ? "" : text.substr(keyEnd + 1);
+        std::vector<uint8_t> out = MessageBody(uint8_t(key), EscapedToCp932(body));
+        if (out.size() > kMaxMessageBody) throw PackError(where + ": message text longer than 1023 bytes");
+        return out;
+    }
+};
+
+bool IsLabel(const std::string& text) {
+    return text.size() > 1 && text[0] == '@' && text.find_first_of(" \t") == std::string::npos;
+}
+}  // namespace
+
+std::vector<uint8_t> MessageBody(uint8_t key, const std::string& sjis) {
+    std::vector<uint8_t> out{'S', key, 0, 0, 0};
+    for (char c : sjis) out.push_back(uint8_t(c) ^ key);
+    return out;
+}
+
+void AppendStringOperand(std::vector<uint8_t>& out, const std::string& sjis) {
+    if (sjis.size() > 255) throw PackError("string operand longer than 255 bytes");
+    uint8_t L = uint8_t(sjis.size());
+    out.insert(out.end(), {'S', L, 0, 0, 0});
+    for (char c : sjis) out.push_back(uint8_t(c) ^ L);
+}
+
+std::vector<uint8_t> CompileScene(const std::string& source, const std::string& name) {
+    Compiler compiler{name, {}};
+    std::vector<SourceLine> lines = MeaningfulLines(source);
+    int32_t index = 0;
+    for (const SourceLine& line : lines) {
+        std::string label = line.text.substr(0, line.text.find_last_not_of(" \t") + 1);
+        if (!IsLabel(label)) {
+            ++index;
+            continue;
+        }
+        if (!compiler.labels.emplace(label.substr(1), index).second)
+            throw PackError(compiler.Where(line.number) + ": label defined twice: " + label);
+    }
+    std::vector<uint8_t> image;
+    for (const SourceLine& line : lines) {
+        if (IsLabel(line.text.substr(0, line.text.find_last_not_of(" \t") + 1))) continue;
+        bool raw = false;
+        std::vector<uint8_t> body = compiler.Line(line, raw);
+        if (!raw) Put32(image, int32_t(body.size()));
+        image.insert(image.end(), body.begin(), body.end());
+    }
+    return image;
+}
+
+}  // namespace pack

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pack {
+
+// Compiles one scene from its text form into the scene image the engine
+// splits into records (an int32 length, then the body, per line):
+//   msg <key> <text>        a message line, text scrambled with the key
+//   <CommandName> <ops...>  a command line 'M' '#' with the code as 'N'
+//   cmd <code> <ops...>     the same by number
+//   obj <ops...>            a display-object line 'M' '$'
+//   raw <hex bytes...>      these bytes as they are, written into the image
+//   @label                  names the index of the next emitted line
+// Operands: 12 or -3 ('N'), 'c' ('N', the character), $5 ('A', variable 5),
+// "text" ('S', scrambled with its length), @label ('N', the line index).
+// name is used in error messages.
+std::vector<uint8_t> CompileScene(const std::string& source, const std::string& name);
+
+// The body of a message line: 'S', key, three zero bytes, then the
+// Shift-JIS text XOR key.
+std::vector<uint8_t> MessageBody(uint8_t key, const std::string& sjis);
+// An 'S' string operand: tag, length L, three zero bytes, payload XOR L.
+void AppendStringOperand(std::vector<uint8_t>& out, const std::string& sjis);
+
+}  // namespace pack

@@ -1,0 +1,20 @@
+// velamor-pack: builds a game folder's archives from a manifest and its
+// readable sources.
+#include <cstdio>
+#include <exception>
+
+#include "tools/packlib/Manifest.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: velamor-pack <manifest> <output folder>\n");
+        return 2;
+    }
+    try {
+        pack::BuildGameFolder(argv[1], argv[2]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velamor-pack: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
