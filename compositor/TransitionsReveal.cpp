@@ -30,6 +30,13 @@ void CDraw::RevealByMask(const Mask& mask, bool restartColumnPhase) {
 }
 
 namespace {
+// to := to + ((from - to) x a >> 8) per byte (the two never overlap).
+void BlendRow(uint8_t* __restrict to, const uint8_t* __restrict from, size_t bytes, int32_t a) {
+    for (size_t b = 0; b < bytes; ++b) {
+        int32_t t = to[b];
+        to[b] = uint8_t((t * 256 + (int32_t(from[b]) - t) * a) >> 8);
+    }
+}
 // After each phase step: the effect ends, without a final copy, at its last step.
 bool Advance(int32_t& s, int32_t n) { return ++s >= n; }
 }  // namespace
@@ -75,10 +82,7 @@ void CDraw::StepCrossFade() {
             const uint8_t* from =
                 in + (size_t(Area.SourceRow + j) * size_t(Area.SourceWidth) + size_t(Area.SourceColumn)) * 3;
             uint8_t* to = Pixels + (size_t(Area.Row + j) * size_t(ScreenWidth) + size_t(Area.Column)) * 3;
-            for (size_t b = 0; b < bytes; ++b) {
-                int32_t t = to[b];
-                to[b] = uint8_t((t * 256 + (int32_t(from[b]) - t) * a) >> 8);
-            }
+            BlendRow(to, from, bytes, a);
         }
     }
     if (Advance(TransitionStep, TransitionSteps)) EndWithoutCopy();
