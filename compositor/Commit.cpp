@@ -53,7 +53,8 @@ void CDraw::PrepareTransition() {
     in.Rect = PictureRect{in.X, in.Y, in.X + in.Width, in.Y + in.Height, {0, 0, 0}};
     in.Drawn = 0;
     PrepareBlitClip(in);
-    TransitionStep = 0;
+    // The transitions walk the same visible part as rows and columns.
+    PrepareTransitionArea();
 }
 
 void CDraw::CopyIncoming() {

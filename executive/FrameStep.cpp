@@ -33,9 +33,9 @@ void MainExecutive::Step(platform::WindowHandle window, platform::Message* messa
         } else if (TimedWaitActive) {
             StepTimedWait();
         } else if (Draw.ScreenEffectRunning()) {
-            // Screen effects come with the compositor's effects.
+            StepScreenEffectBranch();
         } else if (Draw.TransitionRunning()) {
-            // Transitions come with the compositor's transitions.
+            StepTransitionBranch();
         } else if (Audio.VoiceHold != 1) {
             if (LayerAnimationsActive) StepLayerAnimations();
             if (BranchWaitActive == 1) {

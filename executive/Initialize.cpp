@@ -21,6 +21,7 @@ void MainExecutive::Initialize(platform::WindowHandle window) {
         Archives.LoadMusicFileNames();
         Archives.LoadMovieFileNames();
         Archives.LoadHiddenLayers();
+        Draw.SetHiddenLayers(Archives.HiddenLayers);
         Audio.CreateDevice(window);
         Audio.CreateChannels(Archives.CategoryCount('u'));
         Audio.FadeTick = 100;

@@ -229,6 +229,27 @@ public:
     void RedrawTextWindow();
     void HideTextWindow();
     // Ends a page wait on a click or while skipping.
+    // ==== transitions and screen effects (executive/TransitionTiming.cpp) ====
+    // Total steps and pace of the transition effect from its TransitionId and
+    // a speed divisor (below 1 taken as 1); ids without a step routine, and
+    // every id while effects are cut, are shown at once as the cut.
+    void StartTransitionTiming(int effect, int speed);
+    // What a commit draws over the new scene before it captures it: the
+    // message window's page.
+    CDraw::TextOverlay TextOverlay();
+    // The ScreenObject takes the effect, the change is committed and timed.
+    void WholeScreenCommit(int effect, int withObjects);
+    // Transitions and screen effects are cut while skipping with
+    // SkipCutsEffects on, or always with EffectsOff on.
+    bool EffectsCut() const;
+    // The frame step's transition and screen-effect branches.
+    void StepTransitionBranch();
+    void StepScreenEffectBranch();
+    int32_t RedrawTextAfterCut = 1;
+    int32_t SkipCutsEffects = 0;
+    int32_t EffectsOff = 0;
+    // ==== end of transitions and screen effects ====
+
     void PassPage();
     void QueueDirtyRect(const platform::Rect& rect);
     // RefreshTextWindow(0) first with smoothed glyphs, then the window's

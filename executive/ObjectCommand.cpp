@@ -17,14 +17,12 @@ constexpr int32_t kPendingEffect = 9999;
 int32_t MainExecutive::ObjectAlphaSetting() const { return 0; }
 
 void MainExecutive::CommitWholeScreen(int32_t effect, int32_t speed) {
-    (void)speed;  // paces the transition, which the transition timing runs
     Draw.ScreenObject().TransitionId = effect;
     Draw.CurrentObject = Draw.ScreenObjectIndex();
+    Draw.CurrentTransitionId = effect;
     Draw.TransitionActive = 1;
-    Draw.CommitChanges(Archives, {}, 1);
-    // Until the paced transitions run, every transition is shown as the cut.
-    Draw.CopyIncoming();
-    DirtyRects.Push(platform::Rect{0, 0, Draw.ScreenWidth, Draw.ScreenHeight});
+    Draw.CommitChanges(Archives, TextOverlay(), 1);
+    StartTransitionTiming(effect, speed);
 }
 
 void MainExecutive::CommitObjectChange(int32_t index, int32_t x, int32_t y, int32_t pendingAction, int32_t speed) {
