@@ -1,0 +1,85 @@
+// The message window's frame by "T:", the choice windows' pictures and the
+// wait mark, loaded once by the set-up.
+#include "archives/LZW.h"
+#include "textwindow/CTextWin.h"
+
+namespace {
+
+// "T:" value of the two built-in frame maps.
+constexpr int32_t kBuiltInFrames = 9999;
+
+// Picture n through the cache at (0, 0); null when it cannot be loaded.
+PicturePtr LoadAtOrigin(LZW& lzw, int32_t n) {
+    lzw.LoadPicture(n, 0, 0);
+    return lzw.Pictures().Find(n);
+}
+
+}  // namespace
+
+void CTextWin::LoadWindowFrames(LZW& lzw, const SystemDefinitions& defs) {
+    if (FrameKind != -1) return;
+    lzw.LoadAnimation(defs.Get("C:"), 0, 0);
+    const int32_t t = defs.Get("T:");
+    const int32_t pictures = lzw.CategoryCount('b');
+    if (t == kBuiltInFrames) {
+        LoadFrameMaps(lzw);
+    } else if (t >= 0 && t < pictures) {
+        LoadFramePicture(lzw, t, defs.Get("H:"));
+    } else if (t >= pictures && t - pictures < lzw.CategoryCount('f')) {
+        LoadFrameObject(lzw, t - pictures);
+    }
+}
+
+void CTextWin::LoadFramePicture(LZW& lzw, int32_t n, int32_t screenHeight) {
+    if (!lzw.Pictures().Find(n) && lzw.LoadPicture(n, 0, 0) == 1) {
+        // A new frame stands at the bottom-left corner of the screen.
+        CPicture& placed = *lzw.Pictures().Find(n);
+        placed.X = 0;
+        placed.Y = screenHeight - placed.Height;
+        placed.Rect.left = placed.X;
+        placed.Rect.top = placed.Y;
+        placed.Rect.right = placed.X + placed.Width;
+        placed.Rect.bottom = placed.Y + placed.Height;
+    }
+    lzw.FreeWorkBuffers();
+    const PicturePtr frame = lzw.Pictures().Find(n);
+    if (!frame) return;  // an entry that cannot be read leaves no frame
+    FrameRect = {frame->X, frame->Y, frame->X + frame->Width, frame->Y + frame->Height};
+    FrameKind = 0;
+}
+
+void CTextWin::LoadFrameObject(LZW&, int32_t) {}
+void CTextWin::LoadFrameMaps(LZW&) {}
+
+void CTextWin::LoadChoicePictures(LZW& lzw, const SystemDefinitions& defs) {
+    Choices.PopupFrameNumber = defs.Get("P:");
+    Choices.PopupFrame = LoadAtOrigin(lzw, Choices.PopupFrameNumber);
+    Choices.HighlightNumber = defs.Get("S:");
+    Choices.Highlight = LoadAtOrigin(lzw, Choices.HighlightNumber);
+    Choices.NormalNumber = defs.Get("US:");
+    Choices.Normal = LoadAtOrigin(lzw, Choices.NormalNumber);
+}
+
+void CTextWin::LoadWaitMark(LZW& lzw, const SystemDefinitions& defs) {
+    WaitMarkAnimation = lzw.FindAnimation(defs.Get("C:"));
+}
+
+void CTextWin::SliceFramePicture() {
+    const CPicture* frame = Choices.PopupFrame.get();
+    if (Choices.PiecesCut == 1 || !frame) return;
+    const int32_t border = frame->Width / 3;
+    // The nine squares must lie inside the picture.
+    if (border <= 0 || frame->Height < 3 * border) return;
+    Choices.Border = border;
+    for (int32_t i = 0; i < 3; ++i)
+        for (int32_t j = 0; j < 3; ++j) {
+            PicturePtr piece = CPicture::New();
+            piece->Create(0, 0, border, border);
+            piece->Flags = frame->Flags;
+            // Square row i from the top; picture rows are stored bottom-up.
+            const int32_t bottomRow = frame->Height - (i + 1) * border;
+            piece->CopyRectFrom(*frame, {j * border, bottomRow, (j + 1) * border, bottomRow + border});
+            Choices.FramePieces.push_back(std::move(piece));
+        }
+    Choices.PiecesCut = 1;
+}
