@@ -1,5 +1,7 @@
 // The message window's frame by "T:", the choice windows' pictures and the
 // wait mark, loaded once by the set-up.
+#include <algorithm>
+
 #include "archives/LZW.h"
 #include "textwindow/CTextWin.h"
 
@@ -12,6 +14,24 @@ constexpr int32_t kBuiltInFrames = 9999;
 PicturePtr LoadAtOrigin(LZW& lzw, int32_t n) {
     lzw.LoadPicture(n, 0, 0);
     return lzw.Pictures().Find(n);
+}
+
+// Copies the side x side square at column left and stored row bottomRow of
+// each plane the source holds whole (pictures need not have all four).
+void CopySquare(const CPicture& from, CPicture& to, int32_t left, int32_t bottomRow, int32_t side) {
+    const size_t pixels = size_t(from.Width) * size_t(from.Height);
+    auto copy = [&](const std::vector<uint8_t>& source, std::vector<uint8_t>& target, size_t bytes) {
+        if (source.size() < pixels * bytes || target.size() < size_t(side) * size_t(side) * bytes) return;
+        for (int32_t row = 0; row < side; ++row) {
+            const size_t at = (size_t(bottomRow + row) * size_t(from.Width) + size_t(left)) * bytes;
+            std::copy_n(source.begin() + ptrdiff_t(at), size_t(side) * bytes,
+                        target.begin() + ptrdiff_t(size_t(row) * size_t(side) * bytes));
+        }
+    };
+    copy(from.ColourPlane, to.ColourPlane, 3);
+    copy(from.AlphaPlane, to.AlphaPlane, 3);
+    copy(from.OpaqueMask, to.OpaqueMask, 1);
+    copy(from.PartialMask, to.PartialMask, 1);
 }
 
 }  // namespace
@@ -78,7 +98,7 @@ void CTextWin::SliceFramePicture() {
             piece->Flags = frame->Flags;
             // Square row i from the top; picture rows are stored bottom-up.
             const int32_t bottomRow = frame->Height - (i + 1) * border;
-            piece->CopyRectFrom(*frame, {j * border, bottomRow, (j + 1) * border, bottomRow + border});
+            CopySquare(*frame, *piece, j * border, bottomRow, border);
             Choices.FramePieces.push_back(std::move(piece));
         }
     Choices.PiecesCut = 1;
