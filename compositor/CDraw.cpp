@@ -20,9 +20,7 @@ void CDraw::SaveState() { BeginWrite(); }
 void CDraw::LoadState() { BeginRead(); }
 
 void CDraw::BuildTables() {
-    BlendTable.resize(512 * 256);
-    for (int32_t d = -256; d < 256; ++d)
-        for (int32_t a = 0; a < 256; ++a) BlendTable[size_t(d + 256) * 256 + size_t(a)] = d * a;
+    BuildBlendTable(BlendTable);
     for (int32_t i = 0; i < 600; ++i) WavePeriodTable[size_t(i)] = i <= 300 ? 600 - 2 * i : 2 * i - 600;
 }
 
@@ -34,12 +32,19 @@ void CDraw::CreateBackBuffer(int width, int height, int layers) {
     ScreenWidth = width;
     ScreenHeight = height;
     Pixels = Bits();
-    LayerCount = layers;
+    LayerCount = std::max(0, layers);
+    RowWeights.assign(size_t(width) * 3, 0);
     SaveThumbnail.assign(size_t(width / 5) * size_t(height / 5) * 3, 0);
     FillBackground();
 }
 
 void CDraw::FillBackground() { FillSolidRect({0, 0, ScreenWidth, ScreenHeight}, BackgroundColour); }
+
+void CDraw::FillBackgroundRect(const platform::Rect& rect) {
+    platform::Rect r{std::max(0, rect.left), std::max(0, rect.top), std::min(ScreenWidth, rect.right),
+                     std::min(ScreenHeight, rect.bottom)};
+    if (!r.IsEmpty()) FillSolidRect(r, BackgroundColour);
+}
 
 void CDraw::CaptureRegion(CPicture& picture) const {
     picture.Number = 9999;

@@ -1,13 +1,19 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "archives/CPicture.h"
 #include "common/CData.h"
 #include "common/RandomGenerator.h"
+#include "compositor/BlendTable.h"
+#include "compositor/BlitClip.h"
 #include "compositor/DCDC.h"
+#include "compositor/LayerMap.h"
 #include "platform/Messages.h"
+
+class LZW;
 
 // The compositor: the 24-bit back buffer (through DCDC) with its layers,
 // display objects, transitions and screen effects, and a saved part of the
@@ -30,11 +36,14 @@ public:
     void SaveState() override;
     void LoadState() override;
 
+    // ---- back buffer (compositor/CDraw.cpp) ----
     // Creates the back buffer of width x height and fills it with the
     // background colour. Throws a ScriptException for a size outside
     // 1..4096 or when the bitmap cannot be had, which stops the start-up.
     void CreateBackBuffer(int width, int height, int layers);
     void FillBackground();
+    // Fills rect (clipped to the screen) with the background colour.
+    void FillBackgroundRect(const platform::Rect& rect);
     // Copies the screen area the picture covers at its position into its
     // colour plane (clipped to the screen); its number becomes 9999.
     void CaptureRegion(CPicture& picture) const;
@@ -53,19 +62,92 @@ public:
         return uint8_t((int32_t(t) * 256 + BlendEntry(int32_t(s) - t, a)) >> 8);
     }
 
-    bool TransitionRunning() const { return false; }
+    // ---- blitting (compositor/Blit*.cpp) ----
+    // Draws a picture by its flags: opaque, masked or alpha; nothing for
+    // number -1 or a picture with transparency but no masks.
+    void DrawPicture(CPicture& picture);
+    // During a redraw: draws the part of the picture inside the redraw
+    // rectangle (a position-locked picture: inside its own rectangle).
+    int ClipAndDraw(CPicture& picture);
+    // The visible part of the picture (its draw rectangle when its clip flag
+    // is set, else the screen) into Clip; false when nothing is visible.
+    bool PrepareBlitClip(CPicture& picture);
+    void BlitOpaque(CPicture& picture);
+    void BlitMasked(CPicture& picture);
+    void BlitAlpha(CPicture& picture);
+    void UpdateGreyFlag(int32_t layer) { GreyFlag = GreyMode != -1 && layer <= GreyMode ? 1 : 0; }
+    static platform::Rect IntersectRects(const platform::Rect& a, const platform::Rect& b);
+
+    BlitClip Clip;
+    std::vector<uint16_t> RowWeights;  // one row's blend weights, sized with the back buffer
+    int32_t GreyMode = -1;  // the layer at and below which pictures are grey; -1 off
+    int32_t GreyFlag = 0;
+
+    // ---- layers (compositor/Layers.cpp, Redraw.cpp) ----
+    // Places picture n (loaded through the cache) at x, y on a layer; a copy
+    // of the resulting entry.
+    LayerEntry PlaceEntry(LZW& lzw, int32_t pictureNumber, int32_t x, int32_t y, int32_t layer, int32_t owner,
+                          int32_t visible, int32_t pendingAction, int32_t extra);
+    LayerEntry PlaceEntryWithoutPicture(int32_t pictureNumber, int32_t x, int32_t y, int32_t layer, int32_t owner,
+                                        int32_t visible, int32_t pendingAction, int32_t extra);
+    // Every entry is to be removed at the next commit; 1 when there was one.
+    int MarkAllForRemoval();
+    void SetAlphaOffset(int32_t value);
+    LayerEntry FindEntry(int32_t pictureNumber, int32_t owner) const;
+    int IsPictureUnused(int32_t pictureNumber) const;
+    int IsAnimationUnused(int32_t number) const;
+    // Updates the grey flag for the layer; 1 when the layer is hidden.
+    int IsLayerHidden(int32_t layer);
+    void SetHiddenLayers(const std::vector<int32_t>& layers) { Hidden.Set(layers); }
+
+    // Takes the picture off the screen: the layer of the last erased entry,
+    // -1 when none.
+    int32_t RemovePicture(const CPicture& picture);
+    void RemoveAllEntries(LZW& lzw);
+    void RemoveEntry(int32_t pictureNumber, int32_t owner);
+    void ApplyPendingRemovals(LZW& lzw);
+
+    void BeginRedrawPicture(const CPicture& picture);
+    void BeginRedrawRect(const platform::Rect& rect);
+    void RedrawPictureArea(const CPicture& picture);
+    void RedrawRect(const platform::Rect& rect);
+    void RedrawScreen();
+
+    LayerMap Layers;
+    AnimationLayerMap AnimationLayers;
+    int32_t LayerCount = 0;
+    HiddenLayers Hidden;
+    platform::Rect RedrawArea;
+    int32_t RedrawInProgress = 0;
+    int32_t Dirty = 0;  // an uncommitted change exists
+
+    // ---- commit and the cut (compositor/Commit.cpp) ----
+    // Draws the message window over the new scene before it is captured.
+    using TextOverlay = std::function<void(CDraw&)>;
+    void ApplyPendingActions(LZW& lzw, int withObjects);
+    // Rebuilds the screen with every pending action applied, captures the
+    // old and the new screen and shows the old one again; 0 when nothing
+    // was pending.
+    int CommitChanges(LZW& lzw, const TextOverlay& drawText, int withObjects);
+    void PrepareTransition();
+    // The cut: the incoming screen into the back buffer; ends the transition.
+    void CopyIncoming();
+
+    int32_t TransitionActive = 0;
+    int32_t TransitionStep = 0;
+    bool TransitionRunning() const { return TransitionActive != 0; }
+
     bool ScreenEffectRunning() const { return false; }
     bool WholeScreenChangePending() const { return wholeScreenChange_ != 0; }
     void SetWholeScreenChange(int value) { wholeScreenChange_ = value; }
 
-    // ---- back buffer ----
+    // ---- back buffer fields ----
     uint8_t* Pixels = nullptr;
     int32_t ScreenWidth = 800;
     int32_t ScreenHeight = 600;
     uint32_t BackgroundColour = 0xFFFFFF;  // red in the low byte
     int32_t BackgroundPictureNumber = -1;
     PicturePtr BackgroundPicture;
-    int32_t LayerCount = 0;
 
     // ---- shared parts ----
     RandomGenerator Random;
@@ -88,5 +170,22 @@ public:
 
 private:
     void BuildTables();
+    // Calls visit(iterator) for every entry on a shown layer 0 .. LayerCount - 1,
+    // in key order; visit returns the iterator to go on from. The grey flag
+    // is left as the layer-by-layer walk leaves it.
+    template <typename Visit>
+    void WalkShownLayers(Visit visit);
+    // Erases the owner's entries on other layers than layer; the owner's
+    // entry on layer itself, or the end.
+    LayerMap::iterator SettleOwnerEntries(int32_t owner, int32_t layer);
+    static LayerEntry MakeEntry(int32_t pictureNumber, int32_t x, int32_t y, int32_t layer, int32_t owner,
+                                int32_t visible, int32_t pendingAction, int32_t extra);
+    // Steps shared by both placements: the dirty flag, then the owner's
+    // entry replaced or the entry inserted after the layer's others.
+    LayerEntry PlaceBuiltEntry(const LayerEntry& entry);
+    // Redraws the redraw rectangle after erasing the entries that match.
+    template <typename Match>
+    int32_t RemoveAndRedraw(const platform::Rect& fill, Match match);
+    void PrepareSnapshot(CPicture& snapshot) const;
     int wholeScreenChange_ = 0;
 };
