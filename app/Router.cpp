@@ -1,4 +1,26 @@
+// Window-message routing: a handler by engine mode, then the common handler.
 #include "app/VelamorApp.h"
+
+namespace {
+
+bool IsDigitKey(uintptr_t key) {
+    return (key >= platform::VK_0 && key <= platform::VK_0 + 9) || (key >= platform::VK_NUMPAD0 && key <= platform::VK_NUMPAD0 + 9);
+}
+
+// 0..9 of a digit or keypad key.
+int DigitOf(uintptr_t key) { return int(key >= platform::VK_NUMPAD0 ? key - platform::VK_NUMPAD0 : key - platform::VK_0); }
+
+
+// The wheel word: the high word of wParam, negative towards the player.
+int32_t WheelWord(uintptr_t w) { return int16_t(platform::HiWord(w)); }
+
+}  // namespace
+
+int CVelamorApp::ChoiceIndexOf(uintptr_t key, bool alt) {
+    if (!IsDigitKey(key)) return -1;
+    const int digit = DigitOf(key);
+    return (digit == 0 ? 9 : digit - 1) + (alt ? 10 : 0);
+}
 
 intptr_t CVelamorApp::DispatchWindowMessage(platform::WindowHandle h, uint32_t m, uintptr_t w, intptr_t l) {
     // The mode is read again before each test: a handler that changes it
@@ -10,12 +32,72 @@ intptr_t CVelamorApp::DispatchWindowMessage(platform::WindowHandle h, uint32_t m
     return 0;
 }
 
-void CVelamorApp::HandleTextModeMessage(platform::WindowHandle, uint32_t m, uintptr_t, intptr_t) {
-    if (m == platform::WM_PAINT) PaintBackBuffer();
+void CVelamorApp::StoreMappedMouse(intptr_t l) {
+    const platform::Point p = MapMouseToGame(platform::XFromLParam(l), platform::YFromLParam(l));
+    MouseX = p.x;
+    MouseY = p.y;
 }
 
-void CVelamorApp::HandleChoiceModeMessage(platform::WindowHandle, uint32_t m, uintptr_t, intptr_t) {
-    if (m == platform::WM_PAINT) PaintBackBuffer();
+void CVelamorApp::HandleTextModeMessage(platform::WindowHandle, uint32_t m, uintptr_t w, intptr_t l) {
+    switch (m) {
+        case platform::WM_PAINT: PaintBackBuffer(); break;
+        case platform::WM_KEYDOWN:
+            if (w == platform::VK_PRIOR || w == platform::VK_NEXT) engine.OnWheel(-1);
+            else if (w == platform::VK_DELETE) engine.OnCancel();
+            break;
+        case platform::WM_MOUSEMOVE:
+            StoreMappedMouse(l);
+            engine.HoverClickMap(MouseX, MouseY);
+            break;
+        case platform::WM_LBUTTONUP:
+            StoreMappedMouse(l);
+            engine.OnClick(MouseX, MouseY);
+            break;
+        case platform::WM_RBUTTONUP:
+            StoreMappedMouse(l);
+            engine.OnCancel();
+            break;
+        case platform::WM_MOUSEWHEEL:
+            MouseX = platform::XFromLParam(l);
+            MouseY = platform::YFromLParam(l);
+            engine.OnWheel(WheelWord(w));
+            break;
+        default: break;
+    }
+}
+
+void CVelamorApp::HandleChoiceModeMessage(platform::WindowHandle h, uint32_t m, uintptr_t w, intptr_t l) {
+    switch (m) {
+        case platform::WM_MOVE:
+        case platform::WM_PAINT:
+            // Redrawing the open choices comes with the choice windows.
+            PaintBackBuffer();
+            break;
+        case platform::WM_KEYDOWN:
+            if (w == platform::VK_PRIOR) engine.OnWheelChoice(0);
+            else if (w == platform::VK_NEXT) engine.OnWheelChoice(1);
+            else if (w == platform::VK_DELETE) engine.OnCancelChoice(-1, -1);
+            else if (IsDigitKey(w)) engine.OnChoiceKey(ChoiceIndexOf(w, false));
+            break;
+        case platform::WM_SYSKEYUP:
+            if (IsDigitKey(w)) engine.OnChoiceKey(ChoiceIndexOf(w, true));
+            break;
+        case platform::WM_MOUSEMOVE:
+            StoreMappedMouse(l);
+            engine.HoverChoice(h, MouseX, MouseY);
+            engine.HoverClickMap(MouseX, MouseY);
+            break;
+        case platform::WM_LBUTTONUP:
+            StoreMappedMouse(l);
+            if (engine.OnClick(MouseX, MouseY) != 1) engine.OnChoiceClick(MouseX, MouseY);
+            break;
+        case platform::WM_RBUTTONUP:
+            // The position of the last pointer move, as the common handler left it.
+            engine.OnCancelChoice(MouseX, MouseY);
+            break;
+        case platform::WM_MOUSEWHEEL: engine.OnWheelChoice(WheelWord(w) < 0 ? 1 : 0); break;
+        default: break;
+    }
 }
 
 void CVelamorApp::HandleSaveLoadModeMessage(platform::WindowHandle, uint32_t m, uintptr_t, intptr_t) {
@@ -26,7 +108,21 @@ void CVelamorApp::HandleCommonMessage(platform::WindowHandle h, uint32_t m, uint
     switch (m) {
         case platform::WM_DESTROY: platform::PostQuitMessage(0); break;
         case platform::WM_KEYDOWN:
-            if (w == platform::VK_ESCAPE) platform::PostMessage(h, platform::WM_CLOSE, 0, 0);
+            if (w == platform::VK_RETURN) engine.OnClick(-9999, -9999);
+            else if (w == platform::VK_SPACE) OnSpaceKey();
+            else if (w == platform::VK_SHIFT) OnShiftDown();
+            else if (w == platform::VK_CONTROL) OnCtrlDown();
+            else if (w == platform::VK_ESCAPE) platform::PostMessage(h, platform::WM_CLOSE, 0, 0);
+            break;
+        case platform::WM_KEYUP:
+            if (w == platform::VK_TAB) engine.RunSettingsDialog();
+            else if (w == platform::VK_SHIFT) OnShiftUp();
+            else if (w == platform::VK_CONTROL) OnCtrlUp();
+            else if (w == platform::VK_END) engine.ToggleAutoMode();
+            else if (w == platform::VK_HOME) engine.OpenMenu();
+            break;
+        case platform::WM_SYSKEYUP:
+            if (w == platform::VK_RETURN) ToggleFullScreen();
             break;
         case platform::WM_COMMAND: OnMenuCommand(h, uint32_t(platform::LoWord(w))); break;
         case platform::WM_TIMER: engine.Audio.RunFader(); break;
@@ -38,3 +134,29 @@ void CVelamorApp::HandleCommonMessage(platform::WindowHandle h, uint32_t m, uint
         default: break;
     }
 }
+
+// ---- held keys ----
+
+void CVelamorApp::OnCtrlDown() {
+    const int32_t allowed = engine.SkipUnreadAllowed;
+    engine.SkipUnreadAllowed = 1;
+    engine.StartKeySkip();
+    engine.SkipUnreadAllowed = allowed;
+    engine.CtrlSkipHeld = 1;
+}
+
+void CVelamorApp::OnShiftDown() {
+    const int32_t allowed = engine.SkipUnreadAllowed;
+    engine.SkipUnreadAllowed = 0;
+    engine.StartKeySkip();
+    engine.SkipUnreadAllowed = allowed;
+}
+
+void CVelamorApp::OnCtrlUp() {
+    engine.StopSkip();
+    engine.CtrlSkipHeld = 0;
+}
+
+void CVelamorApp::OnShiftUp() { engine.StopSkip(); }
+
+void CVelamorApp::OnSpaceKey() { engine.OnClick(-9999, -9999); }

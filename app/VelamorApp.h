@@ -35,6 +35,18 @@ public:
     void HandleChoiceModeMessage(platform::WindowHandle h, uint32_t m, uintptr_t w, intptr_t l);
     void HandleSaveLoadModeMessage(platform::WindowHandle h, uint32_t m, uintptr_t w, intptr_t l);
     void HandleCommonMessage(platform::WindowHandle h, uint32_t m, uintptr_t w, intptr_t l);
+    // MouseX, MouseY := the message's position in game coordinates.
+    void StoreMappedMouse(intptr_t lParam);
+    // Held keys: Ctrl skips any text, Shift only text already read.
+    void OnCtrlDown();
+    void OnCtrlUp();
+    void OnShiftDown();
+    void OnShiftUp();
+    // The choice index of a digit or keypad key: 1..9 the first to ninth
+    // entry, 0 the tenth, with Alt ten more; -1 for other keys.
+    static int ChoiceIndexOf(uintptr_t key, bool alt);
+    // Space acts as a click that hits no button.
+    void OnSpaceKey();
 
     // ---- presentation and full screen (app/Presentation.cpp) ----
     void PresentDirtyRects();

@@ -137,6 +137,7 @@ private:
     // Reads picture entry n (the last matching override wins); false when
     // there is nothing to read.
     bool ReadPictureEntry(int n, std::vector<uint8_t>& bytes);
+    const ArchiveMap* PictureEntryFor(int n) const;
     PictureCache pictures_;
     // ---- end of pictures ----
 

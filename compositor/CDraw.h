@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "archives/CPicture.h"
@@ -10,6 +12,7 @@
 #include "compositor/BlendTable.h"
 #include "compositor/BlitClip.h"
 #include "compositor/DCDC.h"
+#include "compositor/DisplayObject.h"
 #include "compositor/LayerMap.h"
 #include "platform/Messages.h"
 
@@ -167,6 +170,39 @@ public:
     int32_t OutputY = 0;
     int32_t OutputWidth = 0;
     int32_t OutputHeight = 0;
+
+    // ==== display objects (compositor/DisplayObjects*.cpp) ====
+    // One object per display-object table, in entry order, then the screen
+    // object (id 9999) that carries the transition of whole-screen commits.
+    void CreateDisplayObjects(LZW& lzw);
+    void BuildAnimationData(LZW& lzw);
+    // The object at index 0 .. DisplayObjectCount (the screen object last);
+    // null outside.
+    DisplayObject* Object(int32_t index);
+    // Made on first use when the objects are not created yet.
+    DisplayObject& ScreenObject();
+    int32_t ScreenObjectIndex() const { return DisplayObjectCount; }
+    // An owned entry was removed: the object leaves the screen; with an
+    // archive manager its pictures are released.
+    void ResetEntryObject(int32_t objectIndex, LZW* lzw);
+    // Gives back every picture-cache use the object holds.
+    void ReleaseObjectPictures(LZW& lzw, DisplayObject& object);
+
+    // Places the object's picture (loaded when lzw is given, else left for
+    // the commit to load) on a layer as the layer map's entry of that owner;
+    // the picture takes the blend mode of the object's state and its alpha.
+    LayerEntry PlaceObjectEntry(LZW* lzw, int32_t owner, int32_t pictureNumber, int32_t x, int32_t y,
+                                int32_t layer, int32_t visible, int32_t pendingAction, int32_t extra);
+    bool ChangesPending() const { return Dirty != 0; }
+    // The commit's pending action of an owned entry; where the walk goes on.
+    LayerMap::iterator ApplyObjectPendingAction(LZW& lzw, LayerMap::iterator it, int withObjects);
+
+    std::vector<std::unique_ptr<DisplayObject>> DisplayObjects;
+    std::vector<std::unique_ptr<AnimationData>> AnimationDataList;
+    int32_t DisplayObjectCount = 0;
+    int32_t CurrentObject = -1;
+    int32_t StateChangeMode = 0;
+    // ==== end of display objects ====
 
 private:
     void BuildTables();

@@ -6,11 +6,11 @@
 // into the two snapshots, and the set-up of the transition between them; the
 // cut copies the new screen in at once.
 
-void CDraw::ApplyPendingActions(LZW&, int) {
+void CDraw::ApplyPendingActions(LZW& lzw, int withObjects) {
     WalkShownLayers([&](LayerMap::iterator it) {
         LayerEntry& e = it->second;
+        if (e.Owner >= 0) return ApplyObjectPendingAction(lzw, it, withObjects);
         if (e.Pending == PendingRemove) return Layers.erase(it);
-        // Display objects add their own cases for owned entries.
         if (e.Pending == PendingShow) {
             e.Visible = 1;
             e.Pending = PendingSettled;

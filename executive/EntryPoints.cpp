@@ -4,8 +4,6 @@
 #include "executive/MainExecutive.h"
 
 void MainExecutive::CmdPicturePlace() {}
-void MainExecutive::CmdTextWindowShow() {}
-void MainExecutive::CmdScreenRedraw() {}
 void MainExecutive::CmdPictureErase() {}
 void MainExecutive::CmdScreenFill() {}
 void MainExecutive::CmdChoiceOpen1() {}
@@ -14,13 +12,10 @@ void MainExecutive::CmdChoiceSetupVar() {}
 void MainExecutive::CmdAnimationShow() {}
 void MainExecutive::CmdChoiceOpen2() {}
 void MainExecutive::CmdChoiceSetup() {}
-void MainExecutive::CmdPageNew() {}
 void MainExecutive::CmdPictureListRemove() {}
 void MainExecutive::CmdPictureListAdd() {}
 void MainExecutive::CmdAnimationRelease() {}
 void MainExecutive::CmdClickMapOpen() {}
-void MainExecutive::CmdTextWindowHide() {}
-void MainExecutive::CmdTextFlagReset() {}
 void MainExecutive::CmdWait() {}
 void MainExecutive::CmdScreenTransition() {}
 void MainExecutive::CmdClickMapClose() {}
@@ -38,40 +33,23 @@ void MainExecutive::CmdHiddenLayersOn() {}
 void MainExecutive::CmdHiddenLayersOff() {}
 void MainExecutive::CmdHiddenLayersReset() {}
 void MainExecutive::CmdInputBranch() {}
-void MainExecutive::CmdWaitIconOff() {}
-void MainExecutive::CmdWaitIconOn() {}
-void MainExecutive::CmdBacklogShowNext() {}
-void MainExecutive::CmdTextRelayout() {}
-void MainExecutive::CmdTextRedraw() {}
-void MainExecutive::CmdTextStyleRestore() {}
 void MainExecutive::CmdSkipCheck() {}
 void MainExecutive::CmdTitleSet() {}
 void MainExecutive::CmdString2Set() {}
-void MainExecutive::CmdPageErase() {}
 void MainExecutive::CmdSaveMenu() {}
 void MainExecutive::CmdLoadMenu() {}
 void MainExecutive::CmdScreenFlash() {}
 void MainExecutive::CmdScreenShake() {}
-void MainExecutive::CmdTextRefreshAuto() {}
-void MainExecutive::CmdTextWindowHideLayers() {}
-void MainExecutive::CmdTextClearOrRefresh() {}
 void MainExecutive::CmdQuit() {}
 void MainExecutive::CmdMoviePlay() {}
 void MainExecutive::CmdBgmFileFade() {}
 void MainExecutive::Cmdsys_stop() {}
 void MainExecutive::CmdAnimationPlay() {}
-void MainExecutive::CmdTextModeFull() {}
-void MainExecutive::CmdTextModeWindow() {}
-void MainExecutive::CmdTextModePush1() {}
-void MainExecutive::CmdTextModePush0() {}
-void MainExecutive::CmdTextModePop() {}
 void MainExecutive::CmdSaveQuick() {}
 void MainExecutive::CmdLoadQuick() {}
-void MainExecutive::CmdTextRefreshFlag() {}
 void MainExecutive::CmdSelectValue1B() {}
 void MainExecutive::CmdPopupChoiceOpen2() {}
 void MainExecutive::CmdChoiceWindowOpen() {}
-void MainExecutive::CmdBacklogShowPrev() {}
 void MainExecutive::CmdClickMapHide() {}
 void MainExecutive::CmdVoiceLink() {}
 void MainExecutive::CmdInputWaitTimeout() {}
@@ -89,7 +67,6 @@ void MainExecutive::CmdScreenZoomPulse() {}
 void MainExecutive::CmdZoomTransition() {}
 void MainExecutive::CmdTileTransition() {}
 void MainExecutive::CmdLoopSoundPlay() {}
-void MainExecutive::CmdObjectCelGet() {}
 void MainExecutive::CmdSkipStop() {}
 void MainExecutive::CmdChoiceSkipAsk() {}
 void MainExecutive::CmdNoMoreChoices() {}
@@ -123,16 +100,35 @@ void MainExecutive::CmdRandom() {}
 void MainExecutive::CmdArrayCopy() {}
 void MainExecutive::CmdFadeWait() {}
 void MainExecutive::CmdPngRows() {}
-void MainExecutive::CmdObjectCommand() {}
-void MainExecutive::PassPage() {}
 int MainExecutive::AutoPageDue() { return 0; }
-void MainExecutive::ShowWaitIcon() {}
-void MainExecutive::HideWaitIcon() {}
-void MainExecutive::StopSkip() { KeySkipActive = 0; TextWin.SkipReveal = 0; }
-void MainExecutive::StepLayerMove() { LayerMoveActive = 0; }
 void MainExecutive::StepTimedWait() { TimedWaitActive = 0; }
 void MainExecutive::StepLayerAnimations() { LayerAnimationsActive = 0; }
 void MainExecutive::ReopenSetAsideChoice() {}
 int MainExecutive::ReadGlobalSave() { return 1; }
 void MainExecutive::SaveGlobal() {}
 void MainExecutive::RunSettingsDialog() {}
+void MainExecutive::ToggleAutoMode() {}
+void MainExecutive::CheckNextLineRead() {}
+void MainExecutive::BuildSaveImage() {}
+void MainExecutive::SetAsideChoice() {}
+void MainExecutive::OnChoiceClick(int32_t, int32_t) {}
+void MainExecutive::OnChoiceKey(int) {}
+void MainExecutive::OnCancelChoice(int32_t, int32_t) {}
+void MainExecutive::HoverChoice(platform::WindowHandle, int32_t, int32_t) {}
+int MainExecutive::HitFrameMap(int32_t, int32_t) { return -1; }
+int MainExecutive::FrameButtonRefused(int) { return 0; }
+void MainExecutive::HighlightFrameButton(int) {}
+int MainExecutive::FrameButtonScene(int) { return -1; }
+int MainExecutive::FrameButtonWantsSaveImage(int) { return 0; }
+int MainExecutive::ClickMapLink(int) { return -1; }
+int MainExecutive::EndSkipModes() { SkipToNextChoice = 2; SkipToUnread = 2; InputLocked = 0; return 2; }
+void MainExecutive::ShowFrameMap(int32_t) {}
+void MainExecutive::HideFrameMap(int32_t) {}
+void MainExecutive::DrawFrameMap() {}
+void MainExecutive::ApplyPendingActions() {}
+void MainExecutive::CommitWithoutTransition() {}
+void MainExecutive::CutVoiceOnClick() {}
+void MainExecutive::CutHeldVoice() {}
+void MainExecutive::CloseMovieOnClick() {}
+void MainExecutive::StepWaitMark(int32_t) {}
+void MainExecutive::RemoveWaitMark() {}

@@ -19,7 +19,7 @@ void MainExecutive::CmdSceneCall() {
     CallFrame frame;
     frame.Scene = CurrentScene;
     frame.Line = Archives.Scene().LineIndex;
-    frame.RevealPos = TextWin.RevealPos;
+    frame.RevealPos = TextWin.Page.RevealPos;
     frame.OpenBlockCount = OpenBlockCount;
     frame.Locals = LocalVariables;
     frame.LocalCount = LocalCount;

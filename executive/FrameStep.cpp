@@ -61,15 +61,29 @@ void MainExecutive::ScriptStep() {
     }
     if (!ChoiceOpen && !SkipToNextChoice && !SkipToUnread) {
         int r = TextWin.RevealMessage(Draw, MainWindowHandle, WorkingLine, FrameTime);
-        if (r == 0) Operands.LineFinished = 1;
+        if (r == 0) {
+            Operands.LineFinished = 1;
+            QueueDirtyRect(TextWin.DirtyRect);
+        } else {
+            if (TextWin.Page.PageInProgress == 0) TextWin.BeginPageWait();
+            if (TextWin.Page.TextDrawn == 1) {
+                QueueDirtyRect(TextWin.DirtyRect);
+                TextWin.Page.TextDrawn = 0;
+                if (TextWin.AutoModeOn == 1 && Audio.VoicePending == 0 && BranchWaitActive == 0)
+                    TextWin.AutoModeTimer += int32_t(FrameTime);
+            }
+        }
     }
     if (TextWin.PageWaitOn()) {
+        if (TextWin.SkipReveal) return;
         if (AutoPageDue() == 1) {
             if (Mode == ModeChoice) return;
-            CmdPageNew();
+            TextWin.Page.PageWait = 0;
+            if (TextWin.Page.PageEndPending == 1) CmdPageNew();
+            TextWin.Page.PageEndPending = 0;
             return;
         }
-        ShowWaitIcon();
+        if (!Audio.VoiceLinked) ShowWaitIcon();
         return;
     }
     int code = Operands.ReadCommandCode(WorkingLine);

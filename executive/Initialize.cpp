@@ -26,6 +26,7 @@ void MainExecutive::Initialize(platform::WindowHandle window) {
         Audio.FadeTick = 100;
         platform::SetTimer(window, 1, 100);
         Draw.CreateBackBuffer(defs.Get("W:"), defs.Get("H:"), defs.Get("L:"));
+        Draw.CreateDisplayObjects(Archives);
 
         FrameTime = 0;
         LayerAnimationsActive = TimedWaitActive = LayerMoveActive = BranchWaitActive = 0;
@@ -40,9 +41,9 @@ void MainExecutive::Initialize(platform::WindowHandle window) {
                              uint32_t(defs.Get("FB:") & 0xFF) << 16;
         TextWin.ShadowColour = uint32_t(defs.Get("BR:") & 0xFF) | uint32_t(defs.Get("BG:") & 0xFF) << 8 |
                                uint32_t(defs.Get("BB:") & 0xFF) << 16;
-        // The message window is set up once its colours are known; the
-        // text-window commands find it set up.
-        TextWin.Setup(defs, Archives.BreakListAH(), Archives.BreakListAL(), Archives.WaitList(), window, &Archives);
+        // The message window is set up once its colours are known, with its
+        // frame and wait mark; the text-window commands find it set up.
+        SetupTextWindow();
         ReadMarks.clear();
         for (int32_t scene = 0; scene < Archives.CategoryCount('a'); ++scene) ReadMarks[scene];
         GV = defs.Get("GV:");

@@ -222,12 +222,72 @@ public:
     void CmdPngRows();  // 149
     void CmdObjectCommand();  // 9999
 
-    // ---- other entry points of the parts not built yet ----
+    // ---- message window (executive/TextWindowCommands.cpp) ----
+    // The message window's one-time set-up with the settings copy of its fonts.
+    void SetupTextWindow();
+    void RefreshTextWindow(int withEffect);
+    void RedrawTextWindow();
+    void HideTextWindow();
+    // Ends a page wait on a click or while skipping.
     void PassPage();
-    int AutoPageDue();
+    void QueueDirtyRect(const platform::Rect& rect);
+    // RefreshTextWindow(0) first with smoothed glyphs, then the window's
+    // Refresh: how every redraw brings the text back over new pictures.
+    void RedrawTextOverPictures();
+    // When a skip mode runs.
+    bool ScriptSkipping() const { return SkipToNextChoice != 0 || SkipToUnread != 0; }
+
+    // ---- input (executive/Input.cpp); 0 nothing more, 1 a button, 2 passed ----
+    int OnClick(int32_t x, int32_t y);
+    int OpenMenu();
+    void OnCancel();
+    void OnWheel(int32_t wheelWord);
+    void OnWheelChoice(int direction);
+    void HoverClickMap(int32_t x, int32_t y);
+
+    // ---- skip keys and the wait mark (SkipKeys.cpp, WaitIcon.cpp) ----
+    void StartKeySkip();
+    void StopSkip();
     void ShowWaitIcon();
     void HideWaitIcon();
-    void StopSkip();
+    // Redraws after a picture was placed on or taken off the layers; withText
+    // also brings the message window back over the area.
+    void RedrawAfterPlace(const CPicture& picture, int withText);
+    int32_t RedrawAfterRemove(const CPicture& picture, int withText);
+
+    // ---- other entry points of the parts not built yet ----
+    int AutoPageDue();
+    void ToggleAutoMode();
+    void CheckNextLineRead();
+    void BuildSaveImage();
+    // Choices (set aside, clicks, keys, hover), clickable maps and their
+    // hit test (-1 no button), the frame map's drawing.
+    void SetAsideChoice();
+    void OnChoiceClick(int32_t x, int32_t y);
+    void OnChoiceKey(int index);
+    void OnCancelChoice(int32_t x, int32_t y);
+    void HoverChoice(platform::WindowHandle window, int32_t x, int32_t y);
+    int HitFrameMap(int32_t x, int32_t y);
+    int FrameButtonRefused(int button);
+    void HighlightFrameButton(int button);
+    int FrameButtonScene(int button);
+    int FrameButtonWantsSaveImage(int button);
+    // The active map's next (1) or previous (0) link; -1 none.
+    int ClickMapLink(int direction);
+    int EndSkipModes();
+    void ShowFrameMap(int32_t effect);
+    void HideFrameMap(int32_t effect);
+    void DrawFrameMap();
+    void ApplyPendingActions();
+    void CommitWithoutTransition();
+    // Sound and movie: a click cuts a voice when the voice-skip setting is on;
+    // a right click cuts a held voice; a click closes a movie that allows it.
+    void CutVoiceOnClick();
+    void CutHeldVoice();
+    void CloseMovieOnClick();
+    // The wait mark's frame animation on the top layer, and its removal.
+    void StepWaitMark(int32_t layer);
+    void RemoveWaitMark();
     void StepLayerMove();
     void StepTimedWait();
     void StepLayerAnimations();
@@ -236,6 +296,24 @@ public:
     int ReadGlobalSave();
     void SaveGlobal();
     void RunSettingsDialog();
+
+    // ==== display-object command (executive/ObjectCommand.cpp, LayerMove.cpp) ====
+    // Places the object's current picture with the pending action and shows
+    // it by a whole-screen commit with the object's transition.
+    void CommitObjectChange(int32_t object, int32_t x, int32_t y, int32_t pendingAction, int32_t speed);
+    // The whole-screen commit: the screen object takes the transition.
+    void CommitWholeScreen(int32_t effect, int32_t speed);
+    // Kinds 2 (a click cannot shorten it) and 3 (a click finishes it).
+    void StartLayerMove(int32_t object, int32_t kind);
+    // Ends a kind-3 move at its target; nothing for any other move.
+    void FinishLayerMove();
+    void SetObjectOscillation(int32_t object);
+    // The message window's transparency that objects give their pictures.
+    int32_t ObjectAlphaSetting() const;
+    bool SkipModeRunning() const { return SkipToNextChoice != 0 || SkipToUnread != 0; }
+    int32_t MovingObject = -1;
+    LayerEntry MovingEntry;
+    // ==== end of display-object command ====
 
     // ---- sound commands ----
     // Per-character voice switches, by the voice command's character number.
@@ -320,6 +398,15 @@ public:
     uint32_t LastWaitTick = 0;
     std::string Caption;
     DirtyRectQueue DirtyRects;
+    // ---- input and text-window state ----
+    int32_t ClickLineRequest = -1;
+    int32_t ClickMapResultVariable = -1;
+    int32_t NextLineReadAtMenu = 0;
+    int32_t LayerMoveClickEnds = 0;  // the running move ends on a click (its kind 3)
+    int32_t HiddenLayersActive = 0;
+    int32_t SettingsFontIndex[3] = {-1, -1, -1};
+    int32_t ObjectAnimationsKept = 0;
+    int32_t NoteReadState = 0;  // read state noted when a button opened its scene
     // Per scene id: line key (the LineIndex after the line) -> 1 read, 0 not.
     std::map<int32_t, std::map<int32_t, int8_t>> ReadMarks;
 };

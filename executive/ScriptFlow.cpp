@@ -10,7 +10,7 @@ bool MainExecutive::JumpToScene(int32_t scene) {
     PreviousScene = CurrentScene;
     CurrentScene = scene;
     Operands.LineFinished = 1;
-    TextWin.RevealPos = 0;
+    TextWin.Page.RevealPos = 0;
     return true;
 }
 
@@ -34,7 +34,7 @@ void MainExecutive::ReturnFromScript() {
     ScriptLineList& list = Archives.Scene();
     list.SeekLine(frame.Line);
     FetchedLine = list.CurrentRecord();
-    TextWin.RevealPos = frame.RevealPos;
+    TextWin.Page.RevealPos = frame.RevealPos;
     OpenBlockCount = frame.OpenBlockCount;
     LocalVariables = frame.Locals;
     LocalCount = frame.LocalCount;
@@ -51,7 +51,7 @@ void MainExecutive::ReturnRestore() {
             ScriptLineList& list = Archives.Scene();
             list.SeekLine(frame.Line);
             FetchedLine = list.CurrentRecord();
-            TextWin.RevealPos = frame.RevealPos;
+            TextWin.Page.RevealPos = frame.RevealPos;
             OpenBlockCount = frame.OpenBlockCount;
         }
     } else {

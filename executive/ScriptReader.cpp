@@ -50,8 +50,7 @@ void MainExecutive::TextLine() {
     if (SkipToNextChoice == 1) {
         Operands.LineFinished = 1;
     } else if (SkipToUnread == 1 && !ChoiceOpen) {
-        // The message window lays the line out unseen; until it can, the
-        // line counts as laid out at once.
-        Operands.LineFinished = 1;
+        // The message window lays the line out unseen.
+        if (TextWin.LayoutMessage(Draw, MainWindowHandle, WorkingLine, FrameTime) == 0) Operands.LineFinished = 1;
     }
 }

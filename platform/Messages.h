@@ -81,6 +81,7 @@ enum : uint32_t {
     VK_DELETE = 0x2E,
     VK_0 = 0x30,  // '0'..'9' are 0x30..0x39, 'A'..'Z' are 0x41..0x5A
     VK_A = 0x41,
+    VK_NUMPAD0 = 0x60,  // keypad '0'..'9' are 0x60..0x69
     VK_F1 = 0x70,
 };
 

@@ -7,10 +7,6 @@ CTextWin::~CTextWin() { ClearGlyphCaches(); }
 void CTextWin::SaveState() { BeginWrite(); }
 void CTextWin::LoadState() { BeginRead(); }
 
-// Text reveal comes with the message window; until then every line is out.
-int CTextWin::RevealMessage(CDraw&, uintptr_t, ScriptRecord&, uint32_t) { return 0; }
-void CTextWin::BeginPageWait() {}
-
 void CTextWin::ParseBreakLists(std::string_view rec2, std::string_view rec3, std::string_view rec4) {
     Lists.Parse(rec2, rec3, rec4);
 }

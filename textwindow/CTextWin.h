@@ -12,10 +12,12 @@
 #include "common/ScriptRecord.h"
 #include "platform/FontText.h"
 #include "platform/Messages.h"
+#include "textwindow/Backlog.h"
 #include "textwindow/CharLists.h"
 #include "textwindow/ChoicePictures.h"
 #include "textwindow/FrameBuffer.h"
 #include "textwindow/Glyphs.h"
+#include "textwindow/MessageCodes.h"
 #include "textwindow/PageState.h"
 
 class CAnimation;
@@ -44,12 +46,47 @@ public:
     void SaveState() override;
     void LoadState() override;
 
-    // Reveals the line's text; 0 once all of it is out.
-    int RevealMessage(CDraw& draw, uintptr_t window, ScriptRecord& line, uint32_t frameTime);
+    // ---- reveal and layout (Reveal.cpp, Layout.cpp) ----
+    // Reveals the line's text into the back buffer; 0 once all of it is out,
+    // 1 while it goes on or a page wait holds it.
+    int RevealMessage(CDraw& draw, platform::WindowHandle window, ScriptRecord& line, uint32_t frameTime);
+    // The same layout without drawing, pacing or page waits, in one call.
+    int LayoutMessage(CDraw& draw, platform::WindowHandle window, ScriptRecord& line, uint32_t frameTime);
+    // Lays the kept page text out again and draws it; 1.
+    int RedrawPage(CDraw& draw, platform::WindowHandle window);
+    // RedrawPage while the window is shown or a layout is pushed.
+    void Refresh(CDraw& draw, platform::WindowHandle window);
+    // 1 when the line starting now would cross the text area's bottom (the
+    // page is then no longer in progress); 0 when it fits.
+    int FitsRemainingLines(const MessageText& text);
+    // The line-break rule before the character at the reveal position;
+    // non-zero when the character must wait. waitForPage: on the last line
+    // the page waits for a click first (the reveal) instead of starting a
+    // new page at once (the layout).
+    int BreakBeforeIfNeeded(const MessageText& text, bool waitForPage);
+    // The back buffer as the 800 x 600 frame the text is laid out in; no
+    // pixels when the buffer cannot hold the whole frame.
+    static FrameBuffer BackBufferFrame(CDraw& draw);
+
+    // ---- page lifecycle (Page.cpp) ----
+    void NewPage();
+    void NewLine();
+    void CommitPage();
     void BeginPageWait();
+    void SuspendPageWait();
+    void PlaceWaitIcon();
+    void SetNovelMode();
+    void SetWindowMode();
+    void SavePageState();
+    void RestorePageState();
+    int BacklogNext();
+    int BacklogPrev();
 
     bool PageWaitOn() const { return Page.PageWait != 0; }
-    bool HoldsText() const { return false; }
+    bool HoldsText() const { return !Page.PageText.empty(); }
+    platform::Rect TextRect() const {
+        return {Page.TextRectLeft, Page.TextRectTop, Page.TextRectRight, Page.TextRectBottom};
+    }
 
     // ---- set-up ----
     // One-time set-up from the definitions and system-file records 2 to 4;
@@ -141,6 +178,9 @@ public:
     int32_t SetUpDone = 0;
     int32_t AutoModeOn = 0;
     int32_t AutoModeDelay = 125;
+    int32_t AutoModeSaved = 0;
+    int32_t AutoModeSuspended = 0;
+    int32_t AutoModeTimer = 0;
     int32_t HighlightHeld = 0;
     int32_t HighlightedRow = -1;
     int32_t SetAsideRow = -1;
@@ -171,8 +211,15 @@ public:
 
     FontSource Fonts;
 
-    // ---- read and written by the script executive ----
-    int32_t RevealPos = 0;   // reveal position in the current line
+    // ---- page and wait mark ----
+    Backlog Log;
+    std::string PageSnapshot;  // the page text that command 55 set aside
+    // Where PlaceWaitIcon put the wait mark (frame coordinates) and how often
+    // it restarted the mark's animation.
+    int32_t WaitMarkX = 0;
+    int32_t WaitMarkY = 0;
+    int32_t WaitMarkRestarts = 0;
+    int32_t WaitMarkShown = 0;  // the mark's picture is on the top layer
 
 private:
     struct ClassFonts {
@@ -181,6 +228,15 @@ private:
     };
 
     void ApplyDefinitions(const SystemDefinitions& defs);
+    // Reveal pieces: one ruby group, one ordinary character (-1: go on with
+    // the next character), the end of a line whose text is all out.
+    void RevealRuby(const MessageText& text, const RubyGroup& group, const FrameBuffer* frame,
+                    platform::WindowHandle window, bool pageWait);
+    int RevealChar(const MessageText& text, const FrameBuffer& frame, platform::WindowHandle window,
+                   uint32_t frameTime);
+    int EndRevealedLine();
+    int LayoutChar(const MessageText& text);
+    void SelectLayout(int32_t layout);
     const platform::LogFont& FontEntry(int32_t index) const;
 
     void DrawGlyph(const FrameBuffer& frame, uint32_t pair);

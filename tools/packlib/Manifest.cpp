@@ -4,7 +4,9 @@
 
 #include "tools/packlib/ArchiveWriter.h"
 #include "tools/packlib/PackError.h"
+#include "tools/packlib/PictureEntries.h"
 #include "tools/packlib/SceneCompiler.h"
+#include "tools/packlib/SoundEntries.h"
 #include "tools/packlib/SourceText.h"
 #include "tools/packlib/SystemFileWriter.h"
 #include "tools/packlib/TableWriters.h"
@@ -27,11 +29,22 @@ std::string RestAfter(const std::string& line, int n) {
 
 struct Builder {
     fs::path base;
+    std::vector<std::string> searchFolders;
     SystemFileSource system;
     std::vector<EntrySource> entries;
     bool literalOnly = false;
 
-    std::string Path(const std::string& name) const { return (base / name).string(); }
+    // Next to the manifest, else in the first search folder that has it.
+    std::string Path(const std::string& name) const {
+        fs::path local = base / name;
+        std::error_code ec;
+        if (fs::exists(local, ec) || fs::path(name).is_absolute()) return local.string();
+        for (const std::string& folder : searchFolders) {
+            fs::path found = fs::path(folder) / name;
+            if (fs::exists(found, ec)) return found.string();
+        }
+        return local.string();
+    }
 
     void Statement(const SourceLine& line, const std::string& where) {
         std::vector<std::string> w = SplitWords(line.text, where);
@@ -67,17 +80,52 @@ struct Builder {
             Add(Letter(w[1], where), 0, ReadBinaryFile(Path(w[2])));
         } else if (head == "override") {
             need(3);
-            EntrySource e;
-            e.letter = '0';
-            e.overrideKind = Letter(w[1], where);
-            e.overrideTarget = ParseInt(w[2], where);
-            e.bytes = ReadBinaryFile(Path(w[3]));
-            entries.push_back(std::move(e));
+            Override(Letter(w[1], where), ParseInt(w[2], where), ReadBinaryFile(Path(w[3])));
+        } else if (head == "picture") {
+            Picture(w, where);
+        } else if (head == "override-picture") {
+            need(3);
+            Override('b', ParseInt(w[1], where), PictureEntry(Letter(w[2], where), ReadBinaryFile(Path(w[3])), where));
+        } else if (head == "voice" || head == "effect") {
+            need(1);
+            Add(head == "voice" ? 'j' : 'k', 0, OneShotSoundEntry(ReadBinaryFile(Path(w[1])), where));
+        } else if (head == "override-voice") {
+            need(2);
+            Override('j', ParseInt(w[1], where), OneShotSoundEntry(ReadBinaryFile(Path(w[2])), where));
+        } else if (head == "stream") {
+            Stream(w, where);
+        } else if (head == "music" || head == "movie") {
+            Add(head == "music" ? 'h' : 'i', 0, FileNameEntry(EscapedToCp932(RestAfter(line.text, 1)), where));
         } else if (head == "option" && w.size() == 2 && w[1] == "literal-only") {
             literalOnly = true;
         } else {
             throw PackError(where + ": unknown statement " + head);
         }
+    }
+
+    // picture <a|b|c> <file> [alternate]
+    void Picture(const std::vector<std::string>& w, const std::string& where) {
+        if (w.size() < 3 || w.size() > 4 || (w.size() == 4 && w[3] != "alternate"))
+            throw PackError(where + ": picture needs a kind, a file and optionally alternate");
+        Add('b', 0, PictureEntry(Letter(w[1], where), ReadBinaryFile(Path(w[2])), where));
+        entries.back().alternate = w.size() == 4 ? 1 : 0;
+    }
+
+    // stream <file> <loop start> <loop end> <buffer frames> [plain]
+    void Stream(const std::vector<std::string>& w, const std::string& where) {
+        if (w.size() < 5 || w.size() > 6 || (w.size() == 6 && w[5] != "plain"))
+            throw PackError(where + ": stream needs a file, loop start, loop end, buffer frames and optionally plain");
+        StreamSettings settings{ParseInt(w[2], where), ParseInt(w[3], where), ParseInt(w[4], where), w.size() == 5};
+        Add('u', 0, StreamMusicEntry(ReadBinaryFile(Path(w[1])), settings, where));
+    }
+
+    void Override(char kind, int32_t target, std::vector<uint8_t> bytes) {
+        EntrySource e;
+        e.letter = '0';
+        e.overrideKind = kind;
+        e.overrideTarget = target;
+        e.bytes = std::move(bytes);
+        entries.push_back(std::move(e));
     }
 
     static char Letter(const std::string& word, const std::string& where) {
@@ -95,9 +143,11 @@ struct Builder {
 };
 }  // namespace
 
-void BuildGameFolder(const std::string& manifestPath, const std::string& outputFolder) {
+void BuildGameFolder(const std::string& manifestPath, const std::string& outputFolder,
+                     const std::vector<std::string>& searchFolders) {
     Builder b;
     b.base = fs::path(manifestPath).parent_path();
+    b.searchFolders = searchFolders;
     for (const SourceLine& line : MeaningfulLines(ReadTextFile(manifestPath)))
         b.Statement(line, manifestPath + ":" + std::to_string(line.number));
 

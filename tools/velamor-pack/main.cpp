@@ -1,17 +1,20 @@
 // velamor-pack: builds a game folder's archives from a manifest and its
-// readable sources.
+// readable sources; file names not found next to the manifest are looked up
+// in the search folders.
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "tools/packlib/Manifest.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: velamor-pack <manifest> <output folder>\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: velamor-pack <manifest> <output folder> [<search folder>...]\n");
         return 2;
     }
     try {
-        pack::BuildGameFolder(argv[1], argv[2]);
+        pack::BuildGameFolder(argv[1], argv[2], std::vector<std::string>(argv + 3, argv + argc));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velamor-pack: %s\n", e.what());
         return 1;

@@ -1,0 +1,111 @@
+#include "tests/objects/ObjectFixture.h"
+
+namespace {
+
+// Runs one frame step with the given frame time.
+class LayerMoveTest : public ObjectTest {
+protected:
+    void Frame(uint32_t ms) {
+        m->FrameTime = ms;
+        m->Step(0, nullptr);
+    }
+    void StartMove(int32_t kind, int32_t duration) {
+        scene::Builder b;
+        b.Raw(ObjectLine({N(1), N(kind), N(1), N(0), N(1), N(duration)}));
+        b.Cmd(3, {A(1), N(7)});
+        Load(b);
+        Frame(0);
+    }
+};
+
+TEST_F(LayerMoveTest, BlockingMoveReachesItsTargetOnTime) {
+    StartMove(2, 100);
+    ASSERT_EQ(m->LayerMoveActive, 1);
+    EXPECT_EQ(m->MovingObject, 1);
+    EXPECT_EQ(Entry(1).X, 0);
+    EXPECT_EQ(Entry(1).Layer, 2);  // the start state's layer
+    EXPECT_EQ(Entry(1).Extra, 1);
+    struct Expect {
+        int32_t x, y, active;
+    } steps[] = {{25, 10, 1}, {50, 20, 1}, {75, 30, 1}, {100, 40, 0}};
+    for (const Expect& s : steps) {
+        Frame(25);
+        EXPECT_EQ(Entry(1).X, s.x);
+        EXPECT_EQ(Entry(1).Y, s.y);
+        EXPECT_EQ(m->LayerMoveActive, s.active);
+    }
+    EXPECT_EQ(Entry(1).Layer, 3);
+    EXPECT_EQ(Entry(1).Extra, -1);
+    EXPECT_EQ(Obj(1).InUse, 1);
+    EXPECT_EQ(Var(1), 0);  // the script waited
+    Frame(0);
+    EXPECT_EQ(Var(1), 7);
+}
+
+TEST_F(LayerMoveTest, ClickFinishesOnlyTheKindThreeMove) {
+    StartMove(2, 100);
+    m->FinishLayerMove();
+    EXPECT_EQ(m->LayerMoveActive, 1);
+    EXPECT_EQ(Entry(1).X, 0);
+    Frame(100);
+    ASSERT_EQ(m->LayerMoveActive, 0);
+
+    StartMove(3, 100);
+    Frame(25);
+    m->FinishLayerMove();
+    EXPECT_EQ(m->LayerMoveActive, 0);
+    EXPECT_EQ(m->MovingObject, -1);
+    EXPECT_EQ(Entry(1).X, 100);
+    EXPECT_EQ(Entry(1).Y, 40);
+    EXPECT_EQ(Entry(1).Extra, -1);
+    EXPECT_EQ(Obj(1).InUse, 1);
+}
+
+TEST_F(LayerMoveTest, MoveWithoutDurationPlacesAtOnce) {
+    for (int32_t duration : {0, -10}) {
+        StartMove(2, duration);
+        EXPECT_EQ(m->LayerMoveActive, 0);
+        EXPECT_EQ(Entry(1).X, 100);
+        EXPECT_EQ(Entry(1).Y, 40);
+        Frame(0);
+        EXPECT_EQ(Var(1), 7);
+        m->SetVariable(1, 0);
+    }
+}
+
+TEST_F(LayerMoveTest, SkipToUnreadPutsTheObjectAtItsTarget) {
+    m->SkipToUnread = 1;
+    m->Archives.Scene() = scene::Builder().Raw(ObjectLine({N(1), N(3), N(1), N(0), N(1), N(500)})).Build();
+    m->Operands.LineFinished = 1;
+    m->NextLine();
+    m->ScriptStep();
+    EXPECT_EQ(m->LayerMoveActive, 0);
+    EXPECT_EQ(Entry(1).X, 100);
+    EXPECT_EQ(Entry(1).Pending, 0);
+    EXPECT_EQ(Obj(1).InUse, 1);
+    EXPECT_EQ(Obj(1).TransitionId, 0);
+}
+
+TEST_F(LayerMoveTest, OscillationStartsAndStops) {
+    RunLines({ObjectLine({N(1), N(4), N(1), N(4), N(100)})});
+    EXPECT_EQ(Obj(1).OscillationType, 1);
+    EXPECT_EQ(Obj(1).OscillationAmplitude, 4);
+    EXPECT_EQ(Obj(1).OscillationPeriod, 100);
+    EXPECT_EQ(m->MotionsActive, 1);
+    // Type 115 reads nothing more: the next line runs as it should.
+    scene::Builder b;
+    b.Raw(ObjectLine({N(1), N(4), N(115)}));
+    b.Cmd(3, {A(1), N(7)});
+    Load(b);
+    Run(2);
+    EXPECT_EQ(Obj(1).OscillationType, -1);
+    EXPECT_EQ(Var(1), 7);
+    // Showing a cel stops a running oscillation, and so does a move.
+    RunLines({ObjectLine({N(1), N(4), N(3), N(2), N(50)}), ObjectLine({N(1), N(1), N(1), N(0), N(9999), N(1)})});
+    EXPECT_EQ(Obj(1).OscillationType, -1);
+    RunLines({ObjectLine({N(1), N(4), N(2), N(2), N(50)})});
+    StartMove(2, 100);
+    EXPECT_EQ(Obj(1).OscillationType, -1);
+}
+
+}  // namespace
