@@ -1,5 +1,7 @@
 // The commands that show, lay out, restyle and clear the message window, the
 // redraws that bring it back over changed pictures, and the page pass.
+#include <algorithm>
+
 #include "executive/MainExecutive.h"
 
 void MainExecutive::QueueDirtyRect(const platform::Rect& rect) {
@@ -7,6 +9,7 @@ void MainExecutive::QueueDirtyRect(const platform::Rect& rect) {
 }
 
 void MainExecutive::SetupTextWindow() {
+    // System-file records 2 to 4: the line-break lists and the wait list.
     TextWin.Setup(Archives.Definitions(), Archives.BreakListAH(), Archives.BreakListAL(), Archives.WaitList(),
                   MainWindowHandle, &Archives);
     SettingsFontIndex[0] = TextWin.FontIndex0;
@@ -101,7 +104,20 @@ void MainExecutive::CmdPageNew() {
     TextWin.NewPage();
     TextWin.CommitPage();
     Audio.VoiceLinked = 0;
-    if (TextWin.Shown && !ScriptSkipping()) RefreshTextWindow(0);
+    if (TextWin.Shown && !ScriptSkipping()) {
+        RefreshTextWindow(0);
+        // The passed page's text goes: the pictures under the text area are
+        // drawn again, so the new page does not type over the old one.
+        // Ruby sits above the first line, outlines and shadows beyond the
+        // cells: the area takes them in, clamped to the screen.
+        platform::Rect text = TextWin.TextRect();
+        int32_t margin = TextWin.EdgeWidth + 2;
+        platform::Rect area{std::max(0, text.left - margin), std::max(0, text.top - TextWin.LineHeight / 2 - margin),
+                            std::min(Draw.ScreenWidth, text.right + margin),
+                            std::min(Draw.ScreenHeight, text.bottom + margin)};
+        Draw.RedrawRect(area);
+        QueueDirtyRect(area);
+    }
 }
 
 // 29

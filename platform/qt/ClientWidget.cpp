@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/qt/Input.h"
 
@@ -37,15 +38,48 @@ void ClientWidget::SetClientSize(int width, int height) {
     update();
 }
 
+void ClientWidget::ShowScaled(QSize imageSize, const QRect& geometry) {
+    if (image_.size() != imageSize) image_ = image_.copy(QRect(QPoint(0, 0), imageSize));
+    setFixedSize(geometry.size());
+    move(geometry.topLeft());
+    update();
+}
+
+bool ClientWidget::Scaled() const { return size() != image_.size() && !image_.isNull(); }
+
+void ClientWidget::ImageChanged(const QRect& rect) {
+    if (!Scaled()) {
+        update(rect);
+        return;
+    }
+    const double sx = double(width()) / image_.width(), sy = double(height()) / image_.height();
+    update(QRectF(rect.x() * sx, rect.y() * sy, rect.width() * sx, rect.height() * sy).toAlignedRect());
+}
+
+QPoint ClientWidget::ToImage(QPointF position) const {
+    if (!Scaled()) return {int(std::floor(position.x())), int(std::floor(position.y()))};
+    const int x = int(std::floor(position.x() * image_.width() / std::max(width(), 1)));
+    const int y = int(std::floor(position.y() * image_.height() / std::max(height(), 1)));
+    return {std::clamp(x, 0, std::max(image_.width() - 1, 0)), std::clamp(y, 0, std::max(image_.height() - 1, 0))};
+}
+
+// Our own stretch: no smoothing hint, so the painter takes the nearest pixel.
 void ClientWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    if (Scaled()) {
+        painter.drawImage(QRectF(rect()), image_);
+        return;
+    }
     const QRect r = event->rect();
     painter.drawImage(r, image_, r);
 }
 
-void ClientWidget::PostMouse(uint32_t message, const QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+void ClientWidget::PostMouseAt(uint32_t message, const QMouseEvent* event, QPoint p) {
     PostInput(handle_, message, ButtonFlags(event->buttons()), MakeLParam(p.x(), p.y()), {p.x(), p.y()});
+}
+
+void ClientWidget::PostMouse(uint32_t message, const QMouseEvent* event) {
+    PostMouseAt(message, event, ToImage(event->position()));
 }
 
 void ClientWidget::mousePressEvent(QMouseEvent* event) {
@@ -66,7 +100,7 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* event) { PostMouse(WM_MOUSEMOVE, 
 // One message per whole notch; fine-grained wheels add up until they make one.
 void ClientWidget::wheelEvent(QWheelEvent* event) {
     wheelRest_ += event->angleDelta().y();
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ToImage(event->position());
     const uintptr_t buttons = ButtonFlags(event->buttons());
     while (wheelRest_ >= WHEEL_DELTA || wheelRest_ <= -WHEEL_DELTA) {
         const int delta = wheelRest_ > 0 ? WHEEL_DELTA : -WHEEL_DELTA;

@@ -16,6 +16,15 @@ public:
     const QImage& Image() const { return image_; }
     // Exactly width x height, fixed; the image starts black.
     void SetClientSize(int width, int height);
+    // Full screen: an image of the given size shown stretched over geometry
+    // (nearest neighbour); what it had so far is kept where it fits.
+    void ShowScaled(QSize imageSize, const QRect& geometry);
+    // Repaints the part of the widget that shows rect of the image.
+    void ImageChanged(const QRect& rect);
+    // The image pixel under a widget position (clamped to the image).
+    QPoint ToImage(QPointF position) const;
+    // Posts a mouse message for event at an image position.
+    void PostMouseAt(uint32_t message, const QMouseEvent* event, QPoint at);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,6 +35,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    bool Scaled() const;
     void PostMouse(uint32_t message, const QMouseEvent* event);
 
     WindowHandle handle_;

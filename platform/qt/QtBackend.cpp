@@ -7,31 +7,15 @@
 #include <QScreen>
 #include <QStyle>
 #include <clocale>
-#include <map>
 
 #include "platform/Text.h"
-#include "platform/qt/MainWindow.h"
 #include "platform/qt/ModalBoxes.h"
-#include "platform/qt/WindowEventFilter.h"
+#include "platform/qt/QtBackendImpl.h"
 #include "platform/qt/WindowImage.h"
 
 namespace platform {
 
 using qt::MainWindow;
-
-// Declaration order is destruction order in reverse: windows go before the
-// filter, and both before the application.
-struct QtBackend::Impl {
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<qt::WindowEventFilter> filter;
-    std::map<WindowHandle, std::unique_ptr<MainWindow>> windows;
-    WindowHandle next = 1;
-
-    MainWindow* Find(WindowHandle h) const {
-        auto it = windows.find(h);
-        return it == windows.end() ? nullptr : it->second.get();
-    }
-};
 
 QtBackend::QtBackend(int& argc, char** argv) : impl_(std::make_unique<Impl>()) {
     impl_->app = std::make_unique<QApplication>(argc, argv);
@@ -63,18 +47,21 @@ void QtBackend::SetCaption(WindowHandle window, const std::string& text) {
 
 Rect QtBackend::WindowRect(WindowHandle window) {
     MainWindow* w = impl_->Find(window);
-    if (!w) return {};
-    const QRect r = w->frameGeometry();
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    return w ? w->Frame() : Rect{};
 }
 
 Rect QtBackend::ClientRect(WindowHandle window) {
     MainWindow* w = impl_->Find(window);
-    return w ? Rect{0, 0, w->Client().width(), w->Client().height()} : Rect{};
+    if (!w) return {};
+    const QSize size = w->Client().Image().size();
+    return {0, 0, size.width(), size.height()};
 }
 
 void QtBackend::SetClientSize(WindowHandle window, int32_t width, int32_t height) {
-    if (MainWindow* w = impl_->Find(window)) w->SetClientSize(width, height);
+    MainWindow* w = impl_->Find(window);
+    if (!w) return;
+    w->SetClientSize(width, height);
+    impl_->gameSize = QSize(width, height);
 }
 
 void QtBackend::Show(WindowHandle window, bool visible) {
@@ -108,25 +95,26 @@ int32_t QtBackend::GetSystemMetric(SystemMetric which) {
             return probe.sizeHint().height();
         }
         case SM_CYCAPTION: return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-        case SM_CXSCREEN: return screen ? screen->size().width() : 0;
-        case SM_CYSCREEN: return screen ? screen->size().height() : 0;
+        // While an emulated mode is shown the screen is as large as it.
+        case SM_CXSCREEN: return impl_->shownMode ? impl_->shownMode->width : screen ? screen->size().width() : 0;
+        case SM_CYSCREEN: return impl_->shownMode ? impl_->shownMode->height : screen ? screen->size().height() : 0;
     }
     return 0;
 }
 
 void QtBackend::FillWindowRect(WindowHandle window, const Rect& rect, uint32_t rgb) {
-    if (MainWindow* w = impl_->Find(window)) w->Client().update(qt::FillImageRect(w->Client().Image(), rect, rgb));
+    if (MainWindow* w = impl_->Find(window)) w->Client().ImageChanged(qt::FillImageRect(w->Client().Image(), rect, rgb));
 }
 
 void QtBackend::CopyToWindow(WindowHandle window, int32_t dx, int32_t dy, int32_t cw, int32_t ch,
                              const PixelView& src, int32_t sx, int32_t sy) {
     if (MainWindow* w = impl_->Find(window))
-        w->Client().update(qt::CopyBottomUp(w->Client().Image(), dx, dy, cw, ch, src, sx, sy));
+        w->Client().ImageChanged(qt::CopyBottomUp(w->Client().Image(), dx, dy, cw, ch, src, sx, sy));
 }
 
 void QtBackend::StretchToWindow(WindowHandle window, const Rect& dst, const PixelView& src, const Rect& srcRect) {
     if (MainWindow* w = impl_->Find(window))
-        w->Client().update(qt::StretchBottomUp(w->Client().Image(), dst, src, srcRect));
+        w->Client().ImageChanged(qt::StretchBottomUp(w->Client().Image(), dst, src, srcRect));
 }
 
 int QtBackend::ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& title,

@@ -37,6 +37,19 @@ public:
                        uint32_t type) override;
     void ShowAboutBox(WindowHandle owner, const AboutBoxDesc& desc) override;
 
+    // ---- display modes and full screen (platform/qt/QtDisplay.cpp) ----
+    // No mode of the screen really changes: the game's size is offered at
+    // 32 and 24 bits, and a changed mode shows the window scaled over the
+    // whole screen, keeping its shape.
+    bool EnumDisplayMode(int32_t index, DisplayMode& out) override;
+    bool TestDisplayMode(const DisplayMode& mode) override;
+    bool CurrentDisplayMode(DisplayMode& out) override;
+    bool ChangeDisplayMode(const DisplayMode* mode) override;
+    void SetWindowFrame(WindowHandle window, const Rect& frame) override;
+    void SetWindowDecorated(WindowHandle window, bool captionAndSystemMenu) override;
+    Rect FrameForClient(WindowHandle window, const Rect& client, bool withMenu) override;
+    void BringToTop(WindowHandle window) override;
+
     // Sound: the SDL2 output, opened on first use.
     SoundDevice* Audio() override;
     // ---- the platform picture loader (platform/qt/QtPictureLoader.cpp) ----

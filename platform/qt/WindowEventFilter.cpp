@@ -37,7 +37,7 @@ bool WindowEventFilter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Expose:
             if (MainWindow* window = EngineWindowOfNative(watched)) {
                 if (static_cast<QWindow*>(watched)->isExposed()) {
-                    const QSize size = window->Client().size();
+                    const QSize size = window->Client().Image().size();
                     InvalidateRect(window->Handle(), {0, 0, size.width(), size.height()});
                 }
             }

@@ -202,3 +202,26 @@ TEST_F(TextWindowCommandTest, PassPageEndsTheWaitOnlyInTextMode) {
 }
 
 }  // namespace
+
+namespace {
+uint8_t* ScreenPixel(CDraw& draw, int x, int y) {
+    return draw.Bits() + size_t(draw.ScreenHeight - 1 - y) * size_t(draw.ScreenWidth) * 3 + size_t(x) * 3;
+}
+}  // namespace
+
+TEST_F(TextWindowCommandTest, NewPageClearsThePassedTextWhileShown) {
+    Command(13);
+    // Ink left in the text area by the passed page.
+    uint8_t* ink = ScreenPixel(m->Draw, 50, 50);
+    ink[0] = ink[1] = ink[2] = 0x11;
+    m->DirtyRects.Clear();
+    Command(24);
+    EXPECT_EQ(ink[0], 0xFF);  // the background colour (white) again
+    EXPECT_EQ(ink[2], 0xFF);
+    EXPECT_FALSE(m->DirtyRects.Empty());
+
+    Command(29);  // hidden: nothing is drawn
+    ink[0] = 0x11;
+    Command(24);
+    EXPECT_EQ(ink[0], 0x11);
+}
