@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "archives/Animation.h"
 #include "archives/ArchiveFile.h"
 #include "archives/ArchiveIndex.h"
 #include "archives/Lzss.h"
@@ -121,6 +122,17 @@ public:
     void ReleasePicture(int n);
     PictureCache& Pictures() { return pictures_; }
 
+    // ---- frame animations (archives/AnimationLoad.cpp) ----
+    // 1 when frame animation n was read now (its frames' pictures loaded at
+    // x, y), 0 when it was cached (it only moves to x, y) or cannot be loaded.
+    int LoadAnimation(int n, int x, int y);
+    // Deletes animation n; its frames' pictures stay in the picture cache.
+    void ReleaseAnimation(int n);
+    // The cached animation n or null.
+    CAnimation* FindAnimation(int n) const { return animations_.Find(n); }
+    AnimationCache& Animations() { return animations_; }
+    // ---- end of frame animations ----
+
 private:
     // Reads picture entry n (the last matching override wins); false when
     // there is nothing to read.
@@ -128,6 +140,8 @@ private:
     const ArchiveMap* PictureEntryFor(int n) const;
     PictureCache pictures_;
     // ---- end of pictures ----
+
+    AnimationCache animations_;  // frame animations
 
     int LoadSoundEntry(char letter, int n, ByteBuffer& buffer);
     int LoadFileNames(char letter, std::vector<std::string>& list);

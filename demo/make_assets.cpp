@@ -89,6 +89,32 @@ RgbaImage Frame() {
     return image;
 }
 
+// 48 x 48: the pop-up choice window's frame, cut into nine 16 x 16 pieces
+// (corners, edges, middle): a light border around a dark inside.
+RgbaImage PopupFrame() {
+    RgbaImage image = Blank(48, 48);
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x) {
+            bool border = x < 2 || y < 2 || x >= image.width - 2 || y >= image.height - 2;
+            if (border) Put(image, x, y, 220, 220, 240, 255);
+            else Put(image, x, y, 16, 16, 48, 220);
+        }
+    return image;
+}
+
+// 20 x 20: the page-wait mark, a triangle pointing down, lower by two
+// pixels in its second frame.
+RgbaImage WaitMark(int32_t drop) {
+    RgbaImage image = Blank(20, 20);
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x) {
+            int32_t row = y - 4 - drop;
+            bool inside = row >= 0 && row < 10 && std::abs(x - 10) < 10 - row;
+            if (inside) Put(image, x, y, 250, 230, 150, 255);
+        }
+    return image;
+}
+
 // A 16-bit mono PCM WAVE file of the samples (-1..1).
 Bytes Wave(const std::vector<double>& samples, uint32_t rate) {
     Bytes out;
@@ -145,6 +171,9 @@ int main(int argc, char** argv) {
         {"sprite.png", picturewriter::WritePng(Sprite(), true)},
         {"emblem.png", picturewriter::WritePng(Emblem(), true)},
         {"frame.bmp", picturewriter::WriteBmp(Frame())},
+        {"popup.png", picturewriter::WritePng(PopupFrame(), true)},
+        {"waitmark-1.png", picturewriter::WritePng(WaitMark(0), true)},
+        {"waitmark-2.png", picturewriter::WritePng(WaitMark(2), true)},
         {"chime.wav", Chime()},
         {"voice.wav", VoiceTone()},
     };

@@ -42,6 +42,9 @@ void MainExecutive::Initialize(platform::WindowHandle window) {
                              uint32_t(defs.Get("FB:") & 0xFF) << 16;
         TextWin.ShadowColour = uint32_t(defs.Get("BR:") & 0xFF) | uint32_t(defs.Get("BG:") & 0xFF) << 8 |
                                uint32_t(defs.Get("BB:") & 0xFF) << 16;
+        // The message window is set up once its colours are known, with its
+        // frame and wait mark; the text-window commands find it set up.
+        SetupTextWindow();
         ReadMarks.clear();
         for (int32_t scene = 0; scene < Archives.CategoryCount('a'); ++scene) ReadMarks[scene];
         GV = defs.Get("GV:");

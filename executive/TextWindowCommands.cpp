@@ -11,7 +11,7 @@ void MainExecutive::QueueDirtyRect(const platform::Rect& rect) {
 void MainExecutive::SetupTextWindow() {
     // System-file records 2 to 4: the line-break lists and the wait list.
     TextWin.Setup(Archives.Definitions(), Archives.BreakListAH(), Archives.BreakListAL(), Archives.WaitList(),
-                  MainWindowHandle);
+                  MainWindowHandle, &Archives);
     SettingsFontIndex[0] = TextWin.FontIndex0;
     SettingsFontIndex[1] = TextWin.FontIndex1;
     SettingsFontIndex[2] = TextWin.FontIndex2;

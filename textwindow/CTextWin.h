@@ -14,12 +14,15 @@
 #include "platform/Messages.h"
 #include "textwindow/Backlog.h"
 #include "textwindow/CharLists.h"
+#include "textwindow/ChoicePictures.h"
 #include "textwindow/FrameBuffer.h"
 #include "textwindow/Glyphs.h"
 #include "textwindow/MessageCodes.h"
 #include "textwindow/PageState.h"
 
+class CAnimation;
 class CDraw;
+class LZW;
 class CTextWin;
 
 // Where the message window takes its fonts from: the platform's text layer,
@@ -86,16 +89,29 @@ public:
     }
 
     // ---- set-up ----
-    // One-time set-up from the definitions and system-file records 2 to 4.
+    // One-time set-up from the definitions and system-file records 2 to 4;
+    // with the archive manager it also loads the frame and the pictures.
     void Setup(const SystemDefinitions& defs, std::string_view rec2, std::string_view rec3, std::string_view rec4,
-               platform::WindowHandle mainWindow);
-    // Waiting for the picture cache, display objects and clickable maps:
-    // the frame by "T:", the choice windows' pictures "P:", "S:", "US:", the
-    // wait mark "C:" and the pop-up frame's slices.
-    void LoadWindowFrames(const SystemDefinitions& defs);
-    void LoadChoicePictures(const SystemDefinitions& defs);
-    void LoadWaitMark(const SystemDefinitions& defs);
+               platform::WindowHandle mainWindow, LZW* lzw = nullptr);
+
+    // ---- window frame, choice pictures, wait mark (FrameLoad.cpp) ----
+    // The frame by "T:" (once, while FrameKind is -1) with the wait mark "C:".
+    void LoadWindowFrames(LZW& lzw, const SystemDefinitions& defs);
+    void LoadFramePicture(LZW& lzw, int32_t n, int32_t screenHeight);
+    // Entry points of the display-object frame and the two built-in frame
+    // maps; until those parts exist they load nothing (FrameKind stays -1).
+    void LoadFrameObject(LZW& lzw, int32_t object);
+    void LoadFrameMaps(LZW& lzw);
+    // The choice windows' pictures "P:", "S:", "US:"; a missing one stays null.
+    void LoadChoicePictures(LZW& lzw, const SystemDefinitions& defs);
+    // WaitMarkAnimation := the cached animation of "C:" (null when none).
+    void LoadWaitMark(LZW& lzw, const SystemDefinitions& defs);
+    // Cuts the pop-up frame picture into nine border x border pieces; a
+    // picture missing or too small for them is skipped.
     void SliceFramePicture();
+    CAnimation* WaitMarkAnimation = nullptr;
+    ChoicePictures Choices;
+    // ---- end of window frame ----
 
     // ---- character lists ----
     void ParseBreakLists(std::string_view rec2, std::string_view rec3, std::string_view rec4);

@@ -20,9 +20,9 @@ platform::Rect ClampRect(int32_t left, int32_t top, int32_t right, int32_t botto
 }  // namespace
 
 void CTextWin::Setup(const SystemDefinitions& defs, std::string_view rec2, std::string_view rec3,
-                     std::string_view rec4, platform::WindowHandle mainWindow) {
+                     std::string_view rec4, platform::WindowHandle mainWindow, LZW* lzw) {
     if (SetUpDone == 1) return;
-    LoadWindowFrames(defs);
+    if (lzw) LoadWindowFrames(*lzw, defs);
     Page.PageLineIndex = 0;
     Page.PageWait = 0;
     Page.PageEndPending = 0;
@@ -32,7 +32,7 @@ void CTextWin::Setup(const SystemDefinitions& defs, std::string_view rec2, std::
 
     VoicedPageColour = MakeColour(251, 121, 106);
     NormalTextColour = TextColour;  // a redraw keeps the configured colour
-    LoadChoicePictures(defs);
+    if (lzw) LoadChoicePictures(*lzw, defs);
     DimmedColour = MakeColour(uint8_t(RedOf(TextColour) / 1.5), uint8_t(GreenOf(TextColour) / 1.5),
                               uint8_t(BlueOf(TextColour) / 1.5));
 
@@ -55,7 +55,7 @@ void CTextWin::Setup(const SystemDefinitions& defs, std::string_view rec2, std::
         ScratchDc.Create(std::max(w, 4 * (EdgeWidth + FontSize)), std::max(h, 4 * FontSize));
         CreateFonts(mainWindow);
     }
-    LoadWaitMark(defs);
+    if (lzw) LoadWaitMark(*lzw, defs);
     ParseBreakLists(rec2, rec3, rec4);
     SliceFramePicture();
     SetUpDone = 1;
@@ -98,9 +98,3 @@ void CTextWin::ApplyDefinitions(const SystemDefinitions& defs) {
     Page.CursorY = area.top;
 }
 
-// These wait for the picture cache, the display objects, the clickable maps
-// and the frame animations; until then no frame is loaded (FrameKind -1).
-void CTextWin::LoadWindowFrames(const SystemDefinitions&) {}
-void CTextWin::LoadChoicePictures(const SystemDefinitions&) {}
-void CTextWin::LoadWaitMark(const SystemDefinitions&) {}
-void CTextWin::SliceFramePicture() {}

@@ -12,7 +12,7 @@ namespace pack {
 //   savestyle <text>               the save-list style record
 //   clickmap <1|2> <file>          a built-in clickable-map block, raw
 //   scene <id> <file>              a scene in the scene text form
-//   table <letter> <file>          a table (d f l p q t v) in its text form
+//   table <letter> <file>          a table (c d f l p q t v) in its text form
 //   binary <letter> <file>         an entry of any letter, bytes as they are
 //   override <b|j|u> <target> <file>  an override entry, bytes as they are
 //   picture <a|b|c> <file> [alternate]  a picture (letter b): a and c from a

@@ -88,7 +88,7 @@ struct Compiler {
         int32_t key = ParseInt(text.substr(keyStart, keyEnd - keyStart), where);
         if (key < 0 || key > 255) throw PackError(where + ": key outside 0..255");
         std::string body = keyEnd == std::string::npos ? "" : text.substr(keyEnd + 1);
-        std::vector<uint8_t> out = MessageBody(uint8_t(key), EscapedToCp932(body));
+        std::vector<uint8_t> out = MessageBody(uint8_t(key), MessageTextToCp932(body, where));
         if (out.size() > kMaxMessageBody) throw PackError(where + ": message text longer than 1023 bytes");
         return out;
     }

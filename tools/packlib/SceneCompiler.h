@@ -7,7 +7,8 @@ namespace pack {
 
 // Compiles one scene from its text form into the scene image the engine
 // splits into records (an int32 length, then the body, per line):
-//   msg <key> <text>        a message line, text scrambled with the key
+//   msg <key> <text>        a message line, text scrambled with the key;
+//                           {base|ruby} in the text is a ruby group
 //   <CommandName> <ops...>  a command line 'M' '#' with the code as 'N'
 //   cmd <code> <ops...>     the same by number
 //   obj <ops...>            a display-object line 'M' '$'
@@ -17,6 +18,12 @@ namespace pack {
 // "text" ('S', scrambled with its length), @label ('N', the line index).
 // name is used in error messages.
 std::vector<uint8_t> CompileScene(const std::string& source, const std::string& name);
+
+// Message text of the scene text form to Shift-JIS: the escapes of
+// EscapedToCp932, and {base|ruby} for a ruby group (the base and the reading
+// double-byte characters, the reading 1..127 and the base 0..127 of them; a
+// literal brace is \x7B). Text without braces converts as EscapedToCp932.
+std::string MessageTextToCp932(const std::string& utf8, const std::string& where);
 
 // The body of a message line: 'S', key, three zero bytes, then the
 // Shift-JIS text XOR key.

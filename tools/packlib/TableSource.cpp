@@ -30,6 +30,7 @@ void PutInts(std::vector<uint8_t>& out, const std::vector<int32_t>& values) {
 
 std::vector<uint8_t> CompileTable(char letter, const std::string& source, const std::string& name) {
     switch (letter) {
+        case 'c': return CompileFrameList(source, name);
         case 'd': return CompileEntryTable(source, name);
         case 'f': return CompileDisplayObjectTable(source, name);
         case 'p': return CompileAnimationTable(source, name);

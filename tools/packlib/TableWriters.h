@@ -27,6 +27,9 @@ std::vector<uint8_t> CompileDisplayObjectTable(const std::string& source, const 
 // 'p': first <v>; picture <id>; group (starts a group);
 // cmd <type> <picture> <x> <y> <count> <lower> <upper>; fallback <b0> <b1>.
 std::vector<uint8_t> CompileAnimationTable(const std::string& source, const std::string& name);
+// 'c': frame <picture> <duration ms>, one statement per frame (at most 255;
+// values 0..64769, written as two-byte base-254 numbers).
+std::vector<uint8_t> CompileFrameList(const std::string& source, const std::string& name);
 // 'q': table <K> starts a table; row <K values>.
 std::vector<uint8_t> CompileNumberTables(const std::string& source, const std::string& name);
 // 't': array <key> <values...>.

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/VelamorApp.h"
+#include "tests/support/HeadlessFixture.h"
+#include "textwindow/MessageCodes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint8_t kBack = 0x20;
+
+// The demo game as the build packed it, copied to a temporary folder and
+// started headless.
+class DemoWindow : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        folder = fs::temp_directory_path() / ("velamor-demo-window-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const fs::directory_entry& e : fs::directory_iterator(VELAMOR_DEMO_GAME_DIR))
+            if (e.path().extension() == ".dat") fs::copy_file(e.path(), folder / e.path().filename());
+        backend->moduleFileName = (folder / "velamor").string();
+        platform::SetCommandLine("");
+        app = std::make_unique<CVelamorApp>();
+        ASSERT_TRUE(app->StartUp());
+        ASSERT_EQ(app->Engine().EngineRunning, 1) << (backend->Boxes().empty() ? "" : backend->Boxes()[0].text);
+    }
+    void TearDown() override {
+        app.reset();
+        fs::remove_all(folder);
+        HeadlessTest::TearDown();
+    }
+
+    // Lays the message line out on one row from the text area's top-left:
+    // plain pairs with DrawChar, ruby groups with DrawRuby over their base.
+    // The number of ruby groups drawn.
+    int DrawLine(CTextWin& win, const FrameBuffer& frame, const ScriptRecord& record) {
+        const MessageText text = MessageText::Of(record);
+        const int32_t advance = win.CellWidth + win.CharSpacing;
+        win.Page.CursorX = win.Page.TextRectLeft;
+        win.Page.CursorY = win.Page.TextRectTop;
+        int groups = 0;
+        for (int32_t p = 0; p + 1 < text.n;) {
+            RubyGroup g;
+            if (!ReadRubyGroup(text, p, g)) {
+                win.DrawChar(frame, 0, text.PairAt(p), 0);
+                win.Page.CursorX += advance;
+                p += 2;
+                continue;
+            }
+            std::string ruby;
+            for (int32_t k = 0; k < 2 * g.r; ++k) ruby += char(text.At(g.rubyOffset + k));
+            win.DrawRuby(advance * g.b / g.r, g.b, ruby, frame);
+            for (int32_t k = 0; k < g.b; ++k) {
+                win.DrawChar(frame, 0, text.PairAt(g.baseOffset + 2 * k), 0);
+                win.Page.CursorX += advance;
+            }
+            p = g.end;
+            ++groups;
+        }
+        return groups;
+    }
+
+    fs::path folder;
+    std::unique_ptr<CVelamorApp> app;
+};
+
+// Pixels of exactly the colour inside the rectangle.
+int CountColour(const FrameBuffer& f, const platform::Rect& r, uint32_t colour) {
+    int count = 0;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x) {
+            const uint8_t* p = f.At(x, y);
+            count += MakeColour(p[2], p[1], p[0]) == colour;
+        }
+    return count;
+}
+
+}  // namespace
+
+TEST_F(DemoWindow, SetsUpFromTheDefinitionsAndDrawsALineWithRubyIntoTheBackBuffer) {
+    MainExecutive& engine = app->Engine();
+    CTextWin& win = engine.TextWin;
+    ASSERT_EQ(win.SetUpDone, 1) << "initialisation sets the window up";
+    EXPECT_EQ(win.FrameKind, 0);
+    EXPECT_EQ(win.FrameRect, (platform::Rect{0, 450, 760, 600}));
+    ASSERT_NE(win.WaitMarkAnimation, nullptr);
+    EXPECT_GE(win.WaitMarkAnimation->FrameCount, 2);
+    EXPECT_NE(engine.Archives.Pictures().Find(win.WaitMarkAnimation->Picture), nullptr);
+    EXPECT_NE(win.Choices.PopupFrame, nullptr);
+    EXPECT_EQ(win.Choices.FramePieces.size(), 9u);
+    ASSERT_GE(win.FontIndex0, 0) << "a Japanese font is installed";
+
+    // The first message line of scene 0 that holds ruby.
+    const ScriptLineList& scene = engine.Archives.Scene();
+    int32_t line = 0;
+    RubyGroup g;
+    auto hasRuby = [&](const ScriptRecord& r) {
+        if (r.text[0] != 'S') return false;
+        const MessageText t = MessageText::Of(r);
+        for (int32_t p = 0; p + 1 < t.n; p += 2)
+            if (ReadRubyGroup(t, p, g)) return true;
+        return false;
+    };
+    while (line < scene.RecordCount() && !hasRuby(scene.RecordAt(line))) ++line;
+    ASSERT_LT(line, scene.RecordCount()) << "the demo shows ruby";
+
+    CDraw& draw = engine.Draw;
+    const FrameBuffer frame{draw.Pixels, draw.ScreenWidth, draw.ScreenHeight, draw.ScreenWidth * 3};
+    std::fill(draw.Pixels, draw.Pixels + size_t(frame.stride) * size_t(frame.height), kBack);
+    EXPECT_EQ(DrawLine(win, frame, scene.RecordAt(line)), 1);
+
+    const platform::Rect text{win.Page.TextRectLeft, win.Page.TextRectTop, win.Page.TextRectRight,
+                              win.Page.TextRectBottom};
+    EXPECT_GT(CountColour(frame, text, win.TextColour), 50) << "ink of the characters";
+    // The ruby stands above the first row, over the base characters.
+    const platform::Rect above{text.left, text.top - win.CellWidth / 2, text.right, text.top};
+    EXPECT_GT(CountColour(frame, above, win.TextColour), 0) << "ink of the ruby";
+    // Nothing is drawn below the first row's line.
+    const platform::Rect below{0, text.top + 2 * win.LineHeight, 800, 600};
+    EXPECT_EQ(CountColour(frame, below, MakeColour(kBack, kBack, kBack)), below.Width() * below.Height());
+}
