@@ -11,15 +11,15 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 run() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" -DVELAMOR_BUILD_BENCH=OFF
+  cmake -S . -B "$dir" -G Ninja "$@"
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
 }
 
 echo "== normal build =="
-run build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELAMOR_BUILD_BENCH=ON
 echo "== sanitizer build =="
-run build-asan -DCMAKE_BUILD_TYPE=Debug -DVELAMOR_SANITIZE=ON
+run build-asan -DCMAKE_BUILD_TYPE=Debug -DVELAMOR_SANITIZE=ON -DVELAMOR_BUILD_BENCH=OFF
 echo "== fuzz targets (libFuzzer) =="
 if command -v clang++ >/dev/null; then
   cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
