@@ -81,10 +81,11 @@ void Sprite(benchmark::State& state, int mix, int32_t mode) {
     state.SetBytesProcessed(int64_t(state.iterations()) * 400 * 600 * 3);
 }
 
-void FullScreenAlpha(benchmark::State& state, int32_t mode) {
+void FullScreenAlpha(benchmark::State& state, int32_t mode, uint8_t alphaOffset = 0) {
     Screen s;
     PicturePtr p = MakePicture(W, H, 7, 0);
     p->Blend = mode;
+    p->AlphaOffset = alphaOffset;
     for (auto _ : state) {
         s.draw.DrawPicture(*p);
         benchmark::DoNotOptimize(s.draw.Pixels);
@@ -140,7 +141,10 @@ BENCHMARK_CAPTURE(FullScreenOpaque, dodge, BlendDodge);
 BENCHMARK_CAPTURE(FullScreenOpaque, screen, BlendScreen);
 BENCHMARK_CAPTURE(FullScreenOpaque, multiply, BlendMultiply);
 BENCHMARK_CAPTURE(FullScreenAlpha, normal, BlendNormal);
+BENCHMARK_CAPTURE(FullScreenAlpha, dodge, BlendDodge);
 BENCHMARK_CAPTURE(FullScreenAlpha, screen, BlendScreen);
+BENCHMARK_CAPTURE(FullScreenAlpha, multiply, BlendMultiply);
+BENCHMARK_CAPTURE(FullScreenAlpha, alpha_offset, BlendNormal, uint8_t(100));
 BENCHMARK_CAPTURE(Memcpy, sprite_400x600, size_t(400) * 600 * 3);
 BENCHMARK_CAPTURE(Sprite, all_partial, 0, BlendNormal);
 BENCHMARK_CAPTURE(Sprite, realistic_mix, 1, BlendNormal);

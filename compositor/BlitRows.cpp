@@ -4,11 +4,16 @@
 
 #include "compositor/BlendTable.h"
 
-// These loops are the engine's hottest: the flat ones run over the row's
-// bytes with 16-bit products so that the compiler can vectorise them; the
-// blends use the exact form t x (256 - a) + s x a of the table's result.
+// These loops are the engine's hottest. The scalar rows are the plain form
+// (the flat ones over the row's bytes with 16-bit products, which the
+// compiler vectorises); the blends use the exact form t x (256 - a) + s x a
+// of the table's result. The blitrows functions pick AVX2 or scalar once.
 
 namespace blitrows {
+
+void Copy(uint8_t* d, const uint8_t* s, int32_t n) { std::memcpy(d, s, size_t(n) * 3); }
+
+namespace scalar {
 
 namespace {
 
@@ -70,8 +75,6 @@ inline int32_t OpaqueRun(const AlphaRow& r, int32_t i, int32_t limit) {
 constexpr int32_t kCopyRun = 16;  // opaque runs at least this long are copied as blocks
 
 }  // namespace
-
-void Copy(uint8_t* d, const uint8_t* s, int32_t n) { std::memcpy(d, s, size_t(n) * 3); }
 
 void Grey(uint8_t* d, const uint8_t* s, int32_t n) {
     for (int32_t i = 0; i < n; ++i, d += 3, s += 3) d[0] = d[1] = d[2] = GreyOf(s);
@@ -157,8 +160,34 @@ void AlphaMode(int32_t mode, const AlphaRow& r) {
         case BlendDodge: return AlphaModeRow<BlendDodge>(r);
         case BlendScreen: return AlphaModeRow<BlendScreen>(r);
         case BlendMultiply: return AlphaModeRow<BlendMultiply>(r);
-        default: return AlphaNormal(r);
+        default: return scalar::AlphaNormal(r);
     }
 }
+
+}  // namespace scalar
+
+namespace {
+
+bool Fast() {
+    static const bool fast = HasAvx2();
+    return fast;
+}
+
+}  // namespace
+
+void Grey(uint8_t* d, const uint8_t* s, int32_t n) { Fast() ? avx2::Grey(d, s, n) : scalar::Grey(d, s, n); }
+void Mode(int32_t mode, uint8_t* d, const uint8_t* s, int32_t n) {
+    if (mode == BlendNormal) return Copy(d, s, n);
+    Fast() ? avx2::Mode(mode, d, s, n) : scalar::Mode(mode, d, s, n);
+}
+void Masked(int32_t mode, bool grey, uint8_t* d, const uint8_t* s, const uint8_t* opaque, int32_t n) {
+    Fast() ? avx2::Masked(mode, grey, d, s, opaque, n) : scalar::Masked(mode, grey, d, s, opaque, n);
+}
+void AlphaGrey(const AlphaRow& row) { Fast() ? avx2::AlphaGrey(row) : scalar::AlphaGrey(row); }
+void AlphaOffset(const AlphaRow& row, int32_t offset) {
+    Fast() ? avx2::AlphaOffset(row, offset) : scalar::AlphaOffset(row, offset);
+}
+void AlphaNormal(const AlphaRow& row) { Fast() ? avx2::AlphaNormal(row) : scalar::AlphaNormal(row); }
+void AlphaMode(int32_t mode, const AlphaRow& row) { Fast() ? avx2::AlphaMode(mode, row) : scalar::AlphaMode(mode, row); }
 
 }  // namespace blitrows

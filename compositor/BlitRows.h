@@ -4,7 +4,9 @@
 // The per-row work of the blitters: n pixels of 3 bytes (blue, green, red)
 // from a picture row s over a back-buffer row d, with the picture's masks
 // (a byte a pixel) and alpha plane (3 bytes a pixel) for the same pixels.
-// Nothing here allocates.
+// The functions of blitrows run the AVX2 kernels where the processor has
+// them and the scalar ones elsewhere; both give the same bytes. Nothing here
+// allocates.
 namespace blitrows {
 
 void Copy(uint8_t* d, const uint8_t* s, int32_t n);
@@ -36,5 +38,30 @@ void AlphaOffset(const AlphaRow& row, int32_t offset);
 void AlphaNormal(const AlphaRow& row);
 // Partial pixels: F(s, t) blended by channel alpha; opaque pixels F(s, t).
 void AlphaMode(int32_t mode, const AlphaRow& row);
+
+// The plain per-pixel loops: the reference the fast kernels are checked
+// against, and the path on processors without AVX2.
+namespace scalar {
+void Grey(uint8_t* d, const uint8_t* s, int32_t n);
+void Mode(int32_t mode, uint8_t* d, const uint8_t* s, int32_t n);
+void Masked(int32_t mode, bool grey, uint8_t* d, const uint8_t* s, const uint8_t* opaque, int32_t n);
+void AlphaGrey(const AlphaRow& row);
+void AlphaOffset(const AlphaRow& row, int32_t offset);
+void AlphaNormal(const AlphaRow& row);
+void AlphaMode(int32_t mode, const AlphaRow& row);
+}  // namespace scalar
+
+// The same rows 32 pixels at a time with AVX2 (BlitRowsAvx2.cpp); callable
+// only where HasAvx2() holds. They use no scratch.
+bool HasAvx2();
+namespace avx2 {
+void Grey(uint8_t* d, const uint8_t* s, int32_t n);
+void Mode(int32_t mode, uint8_t* d, const uint8_t* s, int32_t n);
+void Masked(int32_t mode, bool grey, uint8_t* d, const uint8_t* s, const uint8_t* opaque, int32_t n);
+void AlphaGrey(const AlphaRow& row);
+void AlphaOffset(const AlphaRow& row, int32_t offset);
+void AlphaNormal(const AlphaRow& row);
+void AlphaMode(int32_t mode, const AlphaRow& row);
+}  // namespace avx2
 
 }  // namespace blitrows
