@@ -111,6 +111,12 @@ public:
     // Takes the picture off the screen: the layer of the last erased entry,
     // -1 when none.
     int32_t RemovePicture(const CPicture& picture);
+    // Takes off the entries of the entry's picture number and owner and
+    // redraws the area: the picture's rectangle, or the entry's picture's
+    // while EntryRectRedraw is on; the fill covers the entry's picture. An
+    // owned entry with extra -1 resets its object first. The layer of the
+    // last erased entry, -1 when none.
+    int32_t RemoveOwnerEntry(const LayerEntry& entry, LZW& lzw, const CPicture& picture);
     void RemoveAllEntries(LZW& lzw);
     void RemoveEntry(int32_t pictureNumber, int32_t owner);
     void ApplyPendingRemovals(LZW& lzw);
@@ -128,6 +134,7 @@ public:
     platform::Rect RedrawArea;
     int32_t RedrawInProgress = 0;
     int32_t Dirty = 0;  // an uncommitted change exists
+    int32_t EntryRectRedraw = 0;  // script command 120 on, 121 off
 
     // ---- commit and the cut (compositor/Commit.cpp) ----
     // Draws the message window over the new scene before it is captured.
@@ -328,7 +335,7 @@ private:
     LayerEntry PlaceBuiltEntry(const LayerEntry& entry);
     // Redraws the redraw rectangle after erasing the entries that match.
     template <typename Match>
-    int32_t RemoveAndRedraw(const platform::Rect& fill, Match match);
+    int32_t RemoveAndRedraw(const platform::Rect& redraw, const platform::Rect& fill, Match match);
     void PrepareSnapshot(CPicture& snapshot) const;
 
 };

@@ -43,10 +43,19 @@ void CDraw::RedrawScreen() {
     });
 }
 
+namespace {
+platform::Rect RectOf(const CPicture& picture) {
+    const PictureRect& r = picture.Rect;
+    return {r.left, r.top, r.right, r.bottom};
+}
+}  // namespace
+
+// Erases the matching entries; the others are drawn again, clipped to the
+// redraw rectangle, over the filled area.
 template <typename Match>
-int32_t CDraw::RemoveAndRedraw(const platform::Rect& fill, Match match) {
+int32_t CDraw::RemoveAndRedraw(const platform::Rect& redraw, const platform::Rect& fill, Match match) {
     int32_t erasedLayer = -1;
-    BeginRedrawRect(fill);
+    BeginRedrawRect(redraw);
     FillBackgroundRect(fill);
     WalkShownLayers([&](LayerMap::iterator it) {
         LayerEntry& e = it->second;
@@ -66,8 +75,19 @@ int32_t CDraw::RemoveAndRedraw(const platform::Rect& fill, Match match) {
 
 int32_t CDraw::RemovePicture(const CPicture& picture) {
     const int32_t number = picture.Number, x = picture.X, y = picture.Y;
-    const PictureRect& r = picture.Rect;
-    return RemoveAndRedraw({r.left, r.top, r.right, r.bottom}, [&](const LayerEntry& e) {
+    const platform::Rect area = RectOf(picture);
+    return RemoveAndRedraw(area, area, [&](const LayerEntry& e) {
         return e.PictureNumber == number && e.X == x && e.Y == y;
+    });
+}
+
+int32_t CDraw::RemoveOwnerEntry(const LayerEntry& entry, LZW& lzw, const CPicture& picture) {
+    const CPicture& entryPicture = entry.Picture ? *entry.Picture : picture;
+    const platform::Rect redraw = RectOf(EntryRectRedraw ? entryPicture : picture);
+    const int32_t number = entry.PictureNumber, owner = entry.Owner;
+    return RemoveAndRedraw(redraw, RectOf(entryPicture), [&](const LayerEntry& e) {
+        if (e.PictureNumber != number || e.Owner != owner) return false;
+        if (owner >= 0 && e.Extra == -1) ResetEntryObject(owner, &lzw);
+        return true;
     });
 }

@@ -91,7 +91,6 @@ void MainExecutive::CmdFadeWait() {}
 void MainExecutive::CmdPngRows() {}
 int MainExecutive::AutoPageDue() { return 0; }
 void MainExecutive::StepTimedWait() { TimedWaitActive = 0; }
-void MainExecutive::StepLayerAnimations() { LayerAnimationsActive = 0; }
 void MainExecutive::ReopenSetAsideChoice() {}
 int MainExecutive::ReadGlobalSave() { return 1; }
 void MainExecutive::SaveGlobal() {}
@@ -119,5 +118,3 @@ void MainExecutive::CommitWithoutTransition() {}
 void MainExecutive::CutVoiceOnClick() {}
 void MainExecutive::CutHeldVoice() {}
 void MainExecutive::CloseMovieOnClick() {}
-void MainExecutive::StepWaitMark(int32_t) {}
-void MainExecutive::RemoveWaitMark() {}

@@ -275,6 +275,17 @@ public:
     // also brings the message window back over the area.
     void RedrawAfterPlace(const CPicture& picture, int withText);
     int32_t RedrawAfterRemove(const CPicture& picture, int withText);
+    // Takes off the entries of the entry's picture and owner (-1 when the
+    // entry has no picture), then the same redraws; the layer erased last.
+    int32_t RemoveEntryAndRedraw(const LayerEntry& entry, int withText);
+
+    // ---- frame animations on layers (LayerAnimations.cpp) ----
+    // Advances the animation by the frame time; a new frame's picture
+    // replaces the old one on the layer.
+    void StepAnimationOnLayer(CAnimation& animation, int32_t layer);
+    // Takes the shown picture off and rewinds the animation.
+    void RemoveAnimationPicture(CAnimation& animation);
+    void StepLayerAnimations();
 
     // ---- other entry points of the parts not built yet ----
     int AutoPageDue();
@@ -306,12 +317,8 @@ public:
     void CutVoiceOnClick();
     void CutHeldVoice();
     void CloseMovieOnClick();
-    // The wait mark's frame animation on the top layer, and its removal.
-    void StepWaitMark(int32_t layer);
-    void RemoveWaitMark();
     void StepLayerMove();
     void StepTimedWait();
-    void StepLayerAnimations();
     void ReopenSetAsideChoice();
     void SetCaption();
     int ReadGlobalSave();

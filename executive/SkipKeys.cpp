@@ -9,9 +9,9 @@ void MainExecutive::StartKeySkip() {
     HideWaitIcon();
 }
 
-// The wait mark goes back to the animation cache's wait-mark animation when
-// the frame animations exist.
+// The wait mark is the animation cache's wait-mark animation again.
 void MainExecutive::StopSkip() {
     KeySkipActive = 0;
     TextWin.SkipReveal = 0;
+    TextWin.LoadWaitMark(Archives, Archives.Definitions());
 }

@@ -215,11 +215,11 @@ public:
     Backlog Log;
     std::string PageSnapshot;  // the page text that command 55 set aside
     // Where PlaceWaitIcon put the wait mark (frame coordinates) and how often
-    // it restarted the mark's animation.
+    // it restarted the mark's animation (whose shown flag tells whether its
+    // picture stands on the top layer).
     int32_t WaitMarkX = 0;
     int32_t WaitMarkY = 0;
     int32_t WaitMarkRestarts = 0;
-    int32_t WaitMarkShown = 0;  // the mark's picture is on the top layer
 
 private:
     struct ClassFonts {

@@ -2,6 +2,8 @@
 // backlog, page waits, the wait mark and the two layouts.
 #include "textwindow/CTextWin.h"
 
+#include "archives/Animation.h"
+
 void CTextWin::NewPage() {
     if (Page.CursorY - Page.TextRectTop > 0) Page.LastPageHeight = Page.CursorY - Page.TextRectTop;
     Page.PageLineIndex = 0;
@@ -57,8 +59,13 @@ void CTextWin::PlaceWaitIcon() {
             }
         }
     }
-    // The mark's frame animation starts over; the engine moves its picture
-    // there when it shows the mark.
+    // The mark's frame animation starts over there; the engine puts its
+    // picture on the top layer while the page waits.
+    if (WaitMarkAnimation) {
+        WaitMarkAnimation->X = WaitMarkX;
+        WaitMarkAnimation->Y = WaitMarkY;
+        WaitMarkAnimation->Start();
+    }
     ++WaitMarkRestarts;
 }
 

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/VelamorApp.h"
+#include "tests/layers/Fixtures.h"
+#include "tests/support/HeadlessFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The demo's wait mark is drawn in this colour (blue, green, red).
+constexpr Bgr kMarkColour{150, 230, 250};
+
+// The demo game as the build packed it, started headless; the clock moves
+// only as the test turns the game loop.
+class DemoWaitMark : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        folder = fs::temp_directory_path() / ("velamor-demo-waitmark-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const fs::directory_entry& e : fs::directory_iterator(VELAMOR_DEMO_GAME_DIR))
+            if (e.path().extension() == ".dat") fs::copy_file(e.path(), folder / e.path().filename());
+        backend->moduleFileName = (folder / "velamor").string();
+        platform::SetCommandLine("");
+        app = std::make_unique<CVelamorApp>();
+        ASSERT_TRUE(app->StartUp());
+        ASSERT_EQ(app->Engine().EngineRunning, 1) << (backend->Boxes().empty() ? "" : backend->Boxes()[0].text);
+        ASSERT_NE(Mark(), nullptr) << "the demo names a wait mark";
+    }
+    void TearDown() override {
+        app.reset();
+        fs::remove_all(folder);
+        HeadlessTest::TearDown();
+    }
+
+    MainExecutive& Engine() { return app->Engine(); }
+    CAnimation* Mark() { return Engine().TextWin.WaitMarkAnimation; }
+    // Turns the game loop with ms on the clock before each turn.
+    void Turn(uint32_t ms, int turns = 1) {
+        for (int i = 0; i < turns; ++i) {
+            backend->Advance(ms);
+            ASSERT_TRUE(app->LoopTurn());
+        }
+    }
+    // Turns until the first page waits for a click.
+    void RunToPageWait() {
+        for (int i = 0; i < 2000 && Engine().TextWin.Page.PageWait != 1; ++i) Turn(20);
+        ASSERT_EQ(Engine().TextWin.Page.PageWait, 1) << "the demo's first page waits";
+    }
+    // The entries of the mark's frame pictures on any layer.
+    std::vector<LayerEntry> MarkEntries() {
+        std::vector<LayerEntry> found;
+        for (const auto& [layer, entry] : Engine().Draw.Layers)
+            for (const AnimationFrame& f : Mark()->Frames)
+                if (entry.PictureNumber == f.Picture) {
+                    found.push_back(entry);
+                    break;
+                }
+        return found;
+    }
+    int MarkPixels() {
+        const CAnimation& a = *Mark();
+        int count = 0;
+        for (int y = a.Y; y < a.Y + a.Height; ++y)
+            for (int x = a.X; x < a.X + a.Width; ++x) count += ScreenAt(Engine().Draw, x, y) == kMarkColour;
+        return count;
+    }
+
+    fs::path folder;
+    std::unique_ptr<CVelamorApp> app;
+};
+
+}  // namespace
+
+TEST_F(DemoWaitMark, StandsOnTheTopLayerWhileThePageWaitsAndFollowsTheClock) {
+    RunToPageWait();
+    MainExecutive& m = Engine();
+    CAnimation& mark = *Mark();
+    EXPECT_EQ(mark.X, m.TextWin.WaitMarkX) << "the mark stands where the text ended";
+    EXPECT_EQ(mark.Y, m.TextWin.WaitMarkY);
+
+    // The mark's first frame change puts its picture on the top layer.
+    Turn(mark.Frames[0].Duration);
+    ASSERT_EQ(mark.Shown, 1);
+    std::vector<LayerEntry> entries = MarkEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Layer, m.Draw.LayerCount - 1);
+    EXPECT_EQ(entries[0].PictureNumber, mark.Picture);
+    EXPECT_EQ(entries[0].X, mark.X);
+    EXPECT_EQ(entries[0].Y, mark.Y);
+    EXPECT_EQ(entries[0].Visible, 1);
+    EXPECT_GT(MarkPixels(), 20) << "the mark is drawn into the back buffer";
+
+    // Each frame's duration on the clock shows the next frame, one entry at a time.
+    for (int i = 0; i < 3; ++i) {
+        const int32_t before = mark.Picture;
+        Turn(mark.Duration);
+        EXPECT_NE(mark.Picture, before);
+        entries = MarkEntries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].PictureNumber, mark.Picture);
+    }
+    // Less than a frame's time changes nothing.
+    const int32_t held = mark.Picture;
+    Turn(mark.Duration / 4, 2);
+    EXPECT_EQ(mark.Picture, held);
+}
+
+TEST_F(DemoWaitMark, HidingTakesTheMarkOffRedrawsItsAreaAndRewinds) {
+    RunToPageWait();
+    MainExecutive& m = Engine();
+    CAnimation& mark = *Mark();
+    const int before = MarkPixels();
+    Turn(mark.Frames[0].Duration);
+    ASSERT_EQ(mark.Shown, 1);
+    ASSERT_GT(MarkPixels(), before);
+
+    m.DirtyRects.Clear();
+    m.HideWaitIcon();
+    EXPECT_EQ(mark.Shown, 0);
+    EXPECT_TRUE(MarkEntries().empty());
+    EXPECT_EQ(MarkPixels(), before) << "the area under the mark is drawn again from the layers";
+    EXPECT_FALSE(m.DirtyRects.Empty()) << "the area is queued for the screen";
+    EXPECT_EQ(mark.FrameIndex, 0);
+    EXPECT_EQ(mark.PreviousPicture, -1);
+}
+
+TEST_F(DemoWaitMark, IsGoneAfterTheClickThatPassesThePage) {
+    RunToPageWait();
+    CAnimation& mark = *Mark();
+    Turn(mark.Frames[0].Duration);
+    ASSERT_FALSE(MarkEntries().empty());
+
+    backend->LeftClick(400, 300);
+    Turn(1, 3);
+    EXPECT_EQ(Engine().TextWin.Page.PageWait, 0);
+    EXPECT_EQ(mark.Shown, 0);
+    EXPECT_TRUE(MarkEntries().empty());
+    EXPECT_EQ(MarkPixels(), 0);
+}
+
+TEST_F(DemoWaitMark, StopSkipTakesTheCachedWaitMarkAgain) {
+    MainExecutive& m = Engine();
+    CAnimation* cached = Mark();
+    m.TextWin.WaitMarkAnimation = nullptr;
+    m.StopSkip();
+    EXPECT_EQ(Mark(), cached);
+}
