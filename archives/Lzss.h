@@ -12,5 +12,7 @@ struct LzssRing {
 
 // Decodes n packed bytes into out and returns the number of bytes produced.
 // Decoding ends where the input runs out (a match missing its second byte is
-// dropped) or when capacity bytes have been produced.
+// dropped) or when capacity bytes have been produced. Nothing at or past
+// out[capacity] is touched; up to 24 bytes past the result (within capacity)
+// may be set to zero.
 size_t DecodeLzss(LzssRing& ring, const uint8_t* in, size_t n, uint8_t* out, size_t capacity);
