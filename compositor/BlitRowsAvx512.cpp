@@ -148,8 +148,10 @@ inline V Screen(V s, V t) { return Not(Multiply(Not(s), Not(t))); }
 inline V Dodge(V s, V t) {
     const V ns = Not(s);
     const K high = _mm512_cmpge_epu8_mask(t, ns);
-    const K one = _kand_mask64(IsSet(s), _mm512_cmpeq_epi8_mask(t, ns));
-    return _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(Screen(s, t), high, Bytes(255)), one, Bytes(254));
+    const K one = _mm512_mask_cmpeq_epi8_mask(IsSet(s), t, ns);
+    // 255 by setting every bit, 254 by adding -1 to that.
+    const V saturated = _mm512_or_si512(Screen(s, t), _mm512_movm_epi8(high));
+    return _mm512_add_epi8(saturated, _mm512_movm_epi8(one));
 }
 
 template <int32_t M>
@@ -201,17 +203,17 @@ inline V Channel(const V* a) {
 // The kinds of weight of the alpha rows.
 enum Weight { ChannelAlpha, ThirdAlpha, OffsetAlpha };
 
-// The weights of vector k's bytes where partial is set, 0 elsewhere: the
-// channel's alpha, a2, or on the offset path a2 for equal alphas and
-// a2 - offset (0 when not positive) for others.
+// The weights of vector k's bytes: the channel's alpha, a2, or on the
+// offset path a2 for equal alphas and a2 - offset (0 when not positive) for
+// others. Only partial bytes use them.
 template <Weight W, int Kv>
-inline V WeightsOf(const V* a, K partial, V offset) {
-    if constexpr (W == ChannelAlpha) return _mm512_maskz_mov_epi8(partial, a[Kv]);
+inline V WeightsOf(const V* a, V offset) {
+    if constexpr (W == ChannelAlpha) return a[Kv];
     const V a2 = Channel<2, Kv>(a);
-    if constexpr (W == ThirdAlpha) return _mm512_maskz_mov_epi8(partial, a2);
+    if constexpr (W == ThirdAlpha) return a2;
     const V a0 = Channel<0, Kv>(a), a1 = Channel<1, Kv>(a);
     const K equal = _kand_mask64(_mm512_cmpeq_epi8_mask(a0, a1), _mm512_cmpeq_epi8_mask(a1, a2));
-    return _mm512_maskz_mov_epi8(partial, _mm512_mask_mov_epi8(_mm512_subs_epu8(a2, offset), equal, a2));
+    return _mm512_mask_mov_epi8(_mm512_subs_epu8(a2, offset), equal, a2);
 }
 
 // What one step shares between its three vectors.
@@ -223,19 +225,25 @@ struct StepValues {
 };
 
 // Vector k: partial bytes blended toward the value, opaque ones set to it.
-template <int32_t M, bool G, Weight W, bool Tail, int Kv>
+// A step of only partial pixels (AllPartial) needs no classes.
+template <int32_t M, bool G, Weight W, bool Tail, bool AllPartial, int Kv>
 [[gnu::always_inline]] inline void AlphaVector(const Step& p, const StepValues& x, V offset) {
     const V t = LoadBytes<Tail>(p.d + 64 * Kv, p.bytes[Kv]);
     const V spread = Load(kSpread[Kv]);
-    const V classes = Permute(spread, x.classes);
-    const K partial = _mm512_test_epi8_mask(classes, Bytes(1)), opaque = _mm512_test_epi8_mask(classes, Bytes(2));
+    K partial = ~K(0), opaque = 0;
+    if constexpr (!AllPartial) {
+        const V classes = Permute(spread, x.classes);
+        partial = _mm512_test_epi8_mask(classes, Bytes(1));
+        opaque = _mm512_test_epi8_mask(classes, Bytes(2));
+    }
     V v;
     if constexpr (G)
         v = Permute(spread, x.grey);
     else
         v = Apply<M>(x.s[Kv], t);
-    const V w = WeightsOf<W, Kv>(x.alpha, partial, offset);
-    const V r = _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(t, IsSet(w), Blend(t, v, w)), opaque, v);
+    const V w = WeightsOf<W, Kv>(x.alpha, offset);
+    V r = _mm512_mask_mov_epi8(t, _mm512_mask_test_epi8_mask(partial, w, w), Blend(t, v, w));
+    if constexpr (!AllPartial) r = _mm512_mask_mov_epi8(r, opaque, v);
     StoreBytes<Tail>(p.d + 64 * Kv, p.bytes[Kv], r);
 }
 
@@ -267,10 +275,16 @@ template <int32_t M, bool G, Weight W, bool Tail>
     for (int k = 0; k < 3; ++k) x.alpha[k] = LoadBytes<Tail>(p.alpha + 64 * k, p.bytes[k]);
     x.alpha[3] = _mm512_setzero_si512();
     x.grey = G ? GreyPlane(x.s) : _mm512_setzero_si512();
+    if (!Tail && partial == ~K(0)) {
+        AlphaVector<M, G, W, Tail, true, 0>(p, x, offset);
+        AlphaVector<M, G, W, Tail, true, 1>(p, x, offset);
+        AlphaVector<M, G, W, Tail, true, 2>(p, x, offset);
+        return;
+    }
     x.classes = _mm512_mask_mov_epi8(_mm512_maskz_mov_epi8(partial, Bytes(1)), opaque, Bytes(2));
-    AlphaVector<M, G, W, Tail, 0>(p, x, offset);
-    AlphaVector<M, G, W, Tail, 1>(p, x, offset);
-    AlphaVector<M, G, W, Tail, 2>(p, x, offset);
+    AlphaVector<M, G, W, Tail, false, 0>(p, x, offset);
+    AlphaVector<M, G, W, Tail, false, 1>(p, x, offset);
+    AlphaVector<M, G, W, Tail, false, 2>(p, x, offset);
 }
 
 template <int32_t M, bool G, Weight W>
