@@ -7,7 +7,7 @@
 // These loops are the engine's hottest. The scalar rows are the plain form
 // (the flat ones over the row's bytes with 16-bit products, which the
 // compiler vectorises); the blends use the exact form t x (256 - a) + s x a
-// of the table's result. The blitrows functions pick AVX2 or scalar once.
+// of the table's result. The blitrows functions pick their kernels once.
 
 namespace blitrows {
 
@@ -168,10 +168,14 @@ void AlphaMode(int32_t mode, const AlphaRow& r) {
 
 namespace {
 
-bool Fast() {
-    static const bool fast = HasAvx2();
-    return fast;
+// The widest kernels the processor runs, found once.
+enum Level { Scalar, Avx2, Avx512 };
+Level Widest() {
+    static const Level level = HasAvx512() ? Avx512 : HasAvx2() ? Avx2 : Scalar;
+    return level;
 }
+bool Fast() { return Widest() >= Avx2; }
+bool Widest512() { return Widest() == Avx512; }
 
 }  // namespace
 
@@ -183,11 +187,21 @@ void Mode(int32_t mode, uint8_t* d, const uint8_t* s, int32_t n) {
 void Masked(int32_t mode, bool grey, uint8_t* d, const uint8_t* s, const uint8_t* opaque, int32_t n) {
     Fast() ? avx2::Masked(mode, grey, d, s, opaque, n) : scalar::Masked(mode, grey, d, s, opaque, n);
 }
-void AlphaGrey(const AlphaRow& row) { Fast() ? avx2::AlphaGrey(row) : scalar::AlphaGrey(row); }
+void AlphaGrey(const AlphaRow& row) {
+    if (Widest512()) return avx512::AlphaGrey(row);
+    Fast() ? avx2::AlphaGrey(row) : scalar::AlphaGrey(row);
+}
 void AlphaOffset(const AlphaRow& row, int32_t offset) {
+    if (Widest512()) return avx512::AlphaOffset(row, offset);
     Fast() ? avx2::AlphaOffset(row, offset) : scalar::AlphaOffset(row, offset);
 }
-void AlphaNormal(const AlphaRow& row) { Fast() ? avx2::AlphaNormal(row) : scalar::AlphaNormal(row); }
-void AlphaMode(int32_t mode, const AlphaRow& row) { Fast() ? avx2::AlphaMode(mode, row) : scalar::AlphaMode(mode, row); }
+void AlphaNormal(const AlphaRow& row) {
+    if (Widest512()) return avx512::AlphaNormal(row);
+    Fast() ? avx2::AlphaNormal(row) : scalar::AlphaNormal(row);
+}
+void AlphaMode(int32_t mode, const AlphaRow& row) {
+    if (Widest512()) return avx512::AlphaMode(mode, row);
+    Fast() ? avx2::AlphaMode(mode, row) : scalar::AlphaMode(mode, row);
+}
 
 }  // namespace blitrows

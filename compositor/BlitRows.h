@@ -4,8 +4,8 @@
 // The per-row work of the blitters: n pixels of 3 bytes (blue, green, red)
 // from a picture row s over a back-buffer row d, with the picture's masks
 // (a byte a pixel) and alpha plane (3 bytes a pixel) for the same pixels.
-// The functions of blitrows run the AVX2 kernels where the processor has
-// them and the scalar ones elsewhere; both give the same bytes. Nothing here
+// The functions of blitrows run the widest kernels the processor has
+// (AVX-512, AVX2) and the scalar ones elsewhere; all give the same bytes. Nothing here
 // allocates.
 namespace blitrows {
 
@@ -63,5 +63,16 @@ void AlphaOffset(const AlphaRow& row, int32_t offset);
 void AlphaNormal(const AlphaRow& row);
 void AlphaMode(int32_t mode, const AlphaRow& row);
 }  // namespace avx2
+
+// The alpha rows 64 pixels at a time with AVX-512BW and VBMI
+// (BlitRowsAvx512.cpp); callable only where HasAvx512() holds. The other
+// rows stay with AVX2 there. No scratch either.
+bool HasAvx512();
+namespace avx512 {
+void AlphaGrey(const AlphaRow& row);
+void AlphaOffset(const AlphaRow& row, int32_t offset);
+void AlphaNormal(const AlphaRow& row);
+void AlphaMode(int32_t mode, const AlphaRow& row);
+}  // namespace avx512
 
 }  // namespace blitrows
