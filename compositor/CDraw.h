@@ -152,8 +152,11 @@ public:
     int32_t TransitionStep = 0;
     bool TransitionRunning() const { return TransitionActive != 0; }
     bool ScreenEffectRunning() const { return EffectRunning != 0; }
-    bool WholeScreenChangePending() const { return wholeScreenChange_ != 0; }
-    void SetWholeScreenChange(int value) { wholeScreenChange_ = value; }
+    // The one dirty flag: placements set it, and so do the commands that
+    // ask for a whole-screen change without a placement; the commit commands
+    // test it and the commit clears it.
+    bool WholeScreenChangePending() const { return Dirty != 0; }
+    void SetWholeScreenChange(int value) { Dirty = value; }
 
     // ---- back buffer fields ----
     uint8_t* Pixels = nullptr;
@@ -319,7 +322,6 @@ private:
     void RevealByMask(const std::array<uint8_t, 8>& mask, bool restartColumnPhase);
     void DrawCaptureBack();
     void CaptureScreen();
-    int wholeScreenChange_ = 0;
     // Calls visit(iterator) for every entry on a shown layer 0 .. LayerCount - 1,
     // in key order; visit returns the iterator to go on from. The grey flag
     // is left as the layer-by-layer walk leaves it.

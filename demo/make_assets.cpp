@@ -48,19 +48,40 @@ RgbaImage Background() {
     return image;
 }
 
+// 800 x 600, the second background: a night sky over a green hill, with a
+// few stars.
+RgbaImage NightBackground() {
+    RgbaImage image = Blank(800, 600);
+    for (int32_t y = 0; y < image.height; ++y) {
+        double t = double(y) / (image.height - 1);
+        for (int32_t x = 0; x < image.width; ++x) {
+            double hill = 430 + 60 * std::cos((x - 520) / 260.0);
+            bool star = (x * 7919 + y * 104729) % 1637 == 0 && y < 380;
+            if (y > hill) Put(image, x, y, 30, Mix(110, 60, t), 40, 255);
+            else if (star) Put(image, x, y, 255, 255, 220, 255);
+            else Put(image, x, y, Mix(5, 40, t), Mix(10, 30, t), Mix(50, 90, t), 255);
+        }
+    }
+    return image;
+}
+
 // Coverage of a shape with a soft edge of one pixel: d is the signed
 // distance in pixels, negative inside.
 uint8_t Coverage(double d) { return d <= -0.5 ? 255 : d >= 0.5 ? 0 : uint8_t(std::lround((0.5 - d) * 255)); }
 
-// 240 x 400: a head and a body as soft-edged ellipses, the rest transparent.
-RgbaImage Sprite() {
+// 240 x 400: a head and a body as soft-edged ellipses, the rest transparent;
+// the second pose has a red dress and raises a hand.
+RgbaImage Sprite(bool second = false) {
     RgbaImage image = Blank(240, 400);
     for (int32_t y = 0; y < image.height; ++y)
         for (int32_t x = 0; x < image.width; ++x) {
             double head = std::hypot(x - 120.0, y - 80.0) - 60.0;
             double bx = (x - 120.0) / 100.0, by = (y - 290.0) / 110.0;
             double body = (std::sqrt(bx * bx + by * by) - 1.0) * 100.0;
-            if (head < body) Put(image, x, y, 250, 220, 200, Coverage(head));
+            double hand = second ? std::hypot(x - 200.0, y - 150.0) - 22.0 : 1e9;
+            if (hand < head && hand < body) Put(image, x, y, 250, 220, 200, Coverage(hand));
+            else if (head < body) Put(image, x, y, 250, 220, 200, Coverage(head));
+            else if (second) Put(image, x, y, 190, 50, 70, Coverage(body));
             else Put(image, x, y, 70, 90, 160, Coverage(body));
         }
     return image;
@@ -175,6 +196,8 @@ int main(int argc, char** argv) {
         {"waitmark-1.png", picturewriter::WritePng(WaitMark(0), true)},
         {"waitmark-2.png", picturewriter::WritePng(WaitMark(2), true)},
         {"chime.wav", Chime()},
+        {"night.png", picturewriter::WritePng(NightBackground(), false)},
+        {"sprite2.png", picturewriter::WritePng(Sprite(true), true)},
         {"voice.wav", VoiceTone()},
     };
     for (const Asset& a : assets) {

@@ -76,6 +76,7 @@ void MainExecutive::ScriptStep() {
     }
     if (TextWin.PageWaitOn()) {
         if (TextWin.SkipReveal) return;
+        if (Audio.VoiceDeferred == 1 && !PlayDeferredVoice()) return;
         if (AutoPageDue() == 1) {
             if (Mode == ModeChoice) return;
             TextWin.Page.PageWait = 0;

@@ -126,6 +126,9 @@ public:
     void CmdSelectValue1();  // 41
     void CmdChoiceOpenClear();  // 42
     void CmdVoicePlay();  // 43
+    // The page wait plays the voice that VoicePlay kept while text is
+    // shown at once; false when it could not be loaded.
+    bool PlayDeferredVoice();
     void CmdBgmFilePlay();  // 44
     void CmdBgmFileStop();  // 45
     void CmdEffectPlay();  // 46

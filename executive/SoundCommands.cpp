@@ -39,6 +39,19 @@ void MainExecutive::CmdVoicePlay() {
     }
 }
 
+bool MainExecutive::PlayDeferredVoice() {
+    Audio.VoiceDeferred = Audio.VoiceSuppressed = 0;
+    if (!Archives.LoadVoice(Audio.VoiceId, Audio.ReadBuffer)) {
+        Audio.VoicePending = 1;
+        return false;
+    }
+    if (Audio.LoadOneShot(Voice)) {
+        Audio.PlayVoice();
+        Audio.VoiceLinked = 1;
+    }
+    return true;
+}
+
 // While skipping to a choice or to unread text the operand is not read.
 void MainExecutive::CmdEffectPlay() {
     if (SkipToNextChoice || SkipToUnread) return;
