@@ -179,12 +179,18 @@ void CDraw::StepRippleTan() {
     std::vector<int32_t> shift(static_cast<size_t>(W));
     for (int32_t k = 0; k < W; ++k)
         shift[size_t(k)] = Shift(float(std::tan(double(k) / double(P))), float(A), W + 1);
-    const std::vector<ShiftRun> runs = ShiftRuns(shift, W);
+    // Its shifts change too often for runs to pay: pixel by pixel.
     for (int32_t r = 0; r < H; ++r) {
         uint8_t* row = Pixels + size_t(r) * size_t(W) * 3;
         const size_t base = size_t(r) * size_t(W) * 3;
-        for (const ShiftRun& run : runs)
-            if (run.inside) TrailRun(row, (run.d >= 0 ? first : second) + base, run.k0, run.k1, run.d);
+        for (int32_t k = 0; k < W; ++k) {
+            const int32_t d = shift[size_t(k)], t = k + d;
+            if (t < 0 || t >= W) continue;
+            const uint8_t* S = (d >= 0 ? first : second) + base + size_t(k) * 3;
+            uint8_t* to = row + size_t(t) * 3;
+            const uint8_t* b = row + size_t(k) * 3;
+            for (int c = 0; c < 3; ++c) to[c] = Trail(b[c], S[c]);
+        }
     }
 }
 
