@@ -47,6 +47,20 @@ void CDraw::CaptureScreen() {
     CaptureRegion(*IncomingSnapshot);
 }
 
+// The whole screen in one colour (red in the low byte): the first row
+// pixel by pixel, the others copied from it.
+static void FillScreen(CDraw& d, uint32_t colour) {
+    uint8_t* px = d.Pixels;
+    if (!px) return;
+    const size_t stride = size_t(d.ScreenWidth) * 3;
+    for (size_t i = 0; i < stride; i += 3) {
+        px[i] = uint8_t(colour >> 16);
+        px[i + 1] = uint8_t(colour >> 8);
+        px[i + 2] = uint8_t(colour);
+    }
+    for (int32_t r = 1; r < d.ScreenHeight; ++r) std::memcpy(px + size_t(r) * stride, px, stride);
+}
+
 void CDraw::DrawCaptureBack() {
     const CPicture& c = *IncomingSnapshot;
     size_t bytes = size_t(ScreenWidth) * size_t(ScreenHeight) * 3;
@@ -70,7 +84,7 @@ int CDraw::StepScreenEffect(uint32_t frameTime) {
             DrawCaptureBack();
         } else {
             Pace = 0;
-            FillSolidRect({0, 0, ScreenWidth, ScreenHeight}, 0xFFFFFF);
+            FillScreen(*this, 0xFFFFFF);
         }
         break;
     case 2:
@@ -80,7 +94,7 @@ int CDraw::StepScreenEffect(uint32_t frameTime) {
     case 3:
         if (s == 0) CaptureScreen();
         if (odd) DrawCaptureBack();
-        else FillSolidRect({0, 0, ScreenWidth, ScreenHeight}, ColourFlashColour);
+        else FillScreen(*this, ColourFlashColour);
         break;
     case 4:
         if (s == 0) CaptureScreen();

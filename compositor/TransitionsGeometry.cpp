@@ -10,9 +10,53 @@
 
 namespace {
 
-// Dim(p, c) = c + ((p - c) x 200 >> 8) per channel.
-inline void Dim(uint8_t* p, const uint8_t* c) {
-    for (int i = 0; i < 3; ++i) p[i] = uint8_t(c[i] + (((int32_t(p[i]) - c[i]) * 200) >> 8));
+// Dim(p, c) = c + ((p - c) x 200 >> 8) per byte, written as
+// (p x 200 + c x 56) >> 8: the same value, within 16 bits, so it vectorises.
+inline uint8_t Dim(uint8_t p, uint8_t c) { return uint8_t(uint16_t(p * 200 + c * 56) >> 8); }
+void DimBytes(uint8_t* __restrict to, const uint8_t* __restrict p, const uint8_t* __restrict c, size_t n) {
+    for (size_t i = 0; i < n; ++i) to[i] = Dim(p[i], c[i]);
+}
+void DimInPlace(uint8_t* __restrict p, const uint8_t* __restrict c, size_t n) {
+    for (size_t i = 0; i < n; ++i) p[i] = Dim(p[i], c[i]);
+}
+
+// Pixel k of row := pixel base + offsets[k] where that is not negative,
+// else pixel k of fallback, for k in [k0, k1). Runs from one side are
+// moved together: the fallback's by memcpy, the others four bytes at a time
+// in ascending order (a move overwrites the next pixel's first byte before
+// that pixel is written); the row's last pixel, and a read of the guard
+// (the final pixel of base's picture, with nothing after it), move three
+// bytes.
+void MoveRuns(uint8_t* row, int32_t k0, int32_t k1, const int32_t* offsets, const uint8_t* base,
+              const uint8_t* fallback, const uint8_t* guard) {
+    int32_t k = k0;
+    while (k < k1) {
+        int32_t e = k;
+        if (offsets[k] < 0) {
+            while (e < k1 && offsets[e] < 0) ++e;
+            std::memcpy(row + size_t(k) * 3, fallback + size_t(k) * 3, size_t(e - k) * 3);
+        } else {
+            for (; e < k1 && offsets[e] >= 0; ++e) {
+                const uint8_t* p = base + offsets[e];
+                if (e + 1 == k1 || p == guard) std::memcpy(row + size_t(e) * 3, p, 3);
+                else std::memcpy(row + size_t(e) * 3, p, 4);
+            }
+        }
+        k = e;
+    }
+}
+
+const uint8_t* FinalPixel(const CPicture& p) { return p.ColourPlane.data() + p.ColourPlane.size() - 3; }
+
+// A row of the background colour, blue byte first.
+std::vector<uint8_t> ColourRow(uint32_t colour, int32_t W) {
+    std::vector<uint8_t> row(size_t(W) * 3);
+    for (size_t i = 0; i < row.size(); i += 3) {
+        row[i] = uint8_t(colour >> 16);
+        row[i + 1] = uint8_t(colour >> 8);
+        row[i + 2] = uint8_t(colour);
+    }
+    return row;
 }
 
 }  // namespace
@@ -28,23 +72,27 @@ static const uint8_t* BackgroundRow(const CDraw& d, int32_t r, int32_t& width) {
     return bg->ColourPlane.data() + size_t(r) * size_t(bg->Width) * 3;
 }
 
-// Fills an uncovered pixel at (r, k): dimmed toward the background picture's
-// pixel (copied instead when copyPicture) inside that picture, else dimmed
-// toward the background colour.
-static inline void FillBehind(uint8_t* p, const uint8_t* bgRow, int32_t bgWidth, int32_t k, const uint8_t* colour,
-                              bool copyPicture) {
-    if (bgRow && k < bgWidth) {
-        if (copyPicture) std::memcpy(p, bgRow + size_t(k) * 3, 3);
-        else Dim(p, bgRow + size_t(k) * 3);
-    } else {
-        Dim(p, colour);
+// The uncovered pixels [k0, k1) of a row, written to `to` (which may be the
+// row itself): dimmed toward the background picture's pixel (copied instead
+// when copyPicture) inside that picture, else dimmed toward the background
+// colour.
+static void FillBehind(uint8_t* to, const uint8_t* row, int32_t k0, int32_t k1, const uint8_t* bgRow,
+                       int32_t bgWidth, const uint8_t* colourRow, bool copyPicture) {
+    if (k0 >= k1) return;
+    const int32_t split = bgRow ? std::clamp(bgWidth, k0, k1) : k0;
+    const size_t a = size_t(k0) * 3, m = size_t(split) * 3, e = size_t(k1) * 3;
+    if (split > k0) {
+        if (copyPicture) std::memcpy(to + a, bgRow + a, m - a);
+        else if (to == row) DimInPlace(to + a, bgRow + a, m - a);
+        else DimBytes(to + a, row + a, bgRow + a, m - a);
     }
+    if (to == row) DimInPlace(to + m, colourRow + m, e - m);
+    else DimBytes(to + m, row + m, colourRow + m, e - m);
 }
 
-static std::array<uint8_t, 3> ColourBytes(uint32_t colour) {
-    return {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)};
-}
-
+// Rows without a source pixel are filled in place; other rows get their
+// fill in a spare row first, then each pixel moves from its source or from
+// that fill.
 void CDraw::StepShrinkSwap() {
     const int32_t W = ScreenWidth, H = ScreenHeight;
     const int32_t s = ++TransitionStep;
@@ -53,56 +101,67 @@ void CDraw::StepShrinkSwap() {
         return;
     }
     const int32_t z = s < 16 ? s : 30 - s;
-    const uint8_t* src = (s < 16 ? OutgoingSnapshot : IncomingSnapshot)->ColourPlane.data();
+    const CPicture& source = s < 16 ? *OutgoingSnapshot : *IncomingSnapshot;
+    const uint8_t* src = source.ColourPlane.data();
     std::vector<int32_t> column(static_cast<size_t>(W));
     for (int32_t k = 0; k < W; ++k) {
         int64_t u = W / 2 + int64_t(z) * (k - W / 2);
-        column[size_t(k)] = u >= 0 && u < W ? int32_t(u) : -1;
+        column[size_t(k)] = u >= 0 && u < W ? int32_t(u) * 3 : -1;
     }
-    const auto colour = ColourBytes(BackgroundColour);
+    const std::vector<uint8_t> colourRow = ColourRow(BackgroundColour, W);
+    std::vector<uint8_t> behind(size_t(W) * 3);
     for (int32_t r = 0; r < H; ++r) {
         int64_t v = int64_t(z) * (r - H / 2) + H / 2;
         uint8_t* row = Pixels + size_t(r) * size_t(W) * 3;
         int32_t bgWidth = 0;
         const uint8_t* bgRow = BackgroundRow(*this, r, bgWidth);
-        const uint8_t* srow = v >= 0 && v < H ? src + size_t(v) * size_t(W) * 3 : nullptr;
-        for (int32_t k = 0; k < W; ++k) {
-            int32_t u = column[size_t(k)];
-            if (srow && u >= 0) std::memcpy(row + size_t(k) * 3, srow + size_t(u) * 3, 3);
-            else FillBehind(row + size_t(k) * 3, bgRow, bgWidth, k, colour.data(), false);
+        if (v < 0 || v >= H) {
+            FillBehind(row, row, 0, W, bgRow, bgWidth, colourRow.data(), false);
+            continue;
         }
+        FillBehind(behind.data(), row, 0, W, bgRow, bgWidth, colourRow.data(), false);
+        MoveRuns(row, 0, W, column.data(), src + size_t(v) * size_t(W) * 3, behind.data(), FinalPixel(source));
     }
 }
 
 // Each quadrant (split at column W / 2 and buffer row H / 2) shows the old
 // screen turned by s degrees where the turned position stays inside that
-// quadrant, and the new screen elsewhere; 5 degrees a step up to 90.
+// quadrant, and the new screen elsewhere; 5 degrees a step up to 90. The
+// products k x cos and k x sin are the same for every row; clamping the
+// coordinates to [-1, W] and [-1, H] before truncating rejects exactly the
+// positions outside the screen.
 void CDraw::StepRotate() {
     const int32_t W = ScreenWidth, H = ScreenHeight;
     const double theta = TransitionStep * 0.017453292522222223;
     const double c = std::cos(theta), n = std::sin(theta);
-    const uint8_t* out = OutgoingSnapshot->ColourPlane.data();
+    const CPicture& outgoing = *OutgoingSnapshot;
+    const uint8_t* out = outgoing.ColourPlane.data();
     const uint8_t* in = IncomingSnapshot->ColourPlane.data();
     const int32_t halfW = W / 2, halfH = H / 2;
+    std::vector<double> kc(static_cast<size_t>(W)), kn(static_cast<size_t>(W));
+    for (int32_t k = 0; k < W; ++k) {
+        kc[size_t(k)] = k * c;
+        kn[size_t(k)] = k * n;
+    }
+    std::vector<int32_t> offset(static_cast<size_t>(W));
     for (int32_t r = 0; r < H; ++r) {
         const double y = r + 1 - halfH;
         const double ustart = std::trunc(-halfW * c - y * n) + halfW;
         const double vstart = std::trunc(-halfW * n + y * c) + halfH;
         const bool upper = r >= halfH;
         const int32_t v0 = upper ? halfH : 0, v1 = upper ? H : halfH;
-        uint8_t* row = Pixels + size_t(r) * size_t(W) * 3;
-        const uint8_t* inRow = in + size_t(r) * size_t(W) * 3;
-        for (int32_t k = 0; k < W; ++k) {
-            const double uf = ustart + k * c, vf = vstart + k * n;
-            const bool right = k >= halfW;
-            const int32_t u0 = right ? halfW : 0, u1 = right ? W : halfW;
-            const uint8_t* p = inRow + size_t(k) * 3;
-            if (uf > -1.0 && uf < double(W) && vf > -1.0 && vf < double(H)) {
-                const int32_t u = int32_t(uf), v = int32_t(vf);
-                if (u >= u0 && u < u1 && v >= v0 && v < v1) p = out + (size_t(v) * size_t(W) + size_t(u)) * 3;
+        auto sources = [&](int32_t k0, int32_t k1, int32_t u0, int32_t u1) {
+            for (int32_t k = k0; k < k1; ++k) {
+                const int32_t u = int32_t(std::min(std::max(ustart + kc[size_t(k)], -1.0), double(W)));
+                const int32_t v = int32_t(std::min(std::max(vstart + kn[size_t(k)], -1.0), double(H)));
+                const bool take = u >= u0 && u < u1 && v >= v0 && v < v1;
+                offset[size_t(k)] = take ? (v * W + u) * 3 : -1;
             }
-            std::memcpy(row + size_t(k) * 3, p, 3);
-        }
+        };
+        sources(0, halfW, 0, halfW);
+        sources(halfW, W, halfW, W);
+        const size_t rowStart = size_t(r) * size_t(W) * 3;
+        MoveRuns(Pixels + rowStart, 0, W, offset.data(), out, in + rowStart, FinalPixel(outgoing));
     }
     TransitionStep += 5;
     if (TransitionStep >= TransitionSteps) {
@@ -146,22 +205,30 @@ double SweepFactor(int32_t W, int32_t Wd, int32_t q) {
 // Copies each buffer row from the sweep's source: column k takes source
 // row trunc(r x V(k)) + o(k) at column u(k); an uncovered pixel is dimmed
 // toward the background colour or copied from the background picture.
-// Columns from firstColumn on are redrawn.
+// Columns from firstColumn on are redrawn: their fill goes to a spare row,
+// then each pixel moves from its source or from that fill.
 static void DrawSweep(CDraw& d, const SweepColumns& t, const CPicture& source, int32_t firstColumn) {
     const int32_t W = d.ScreenWidth, H = d.ScreenHeight;
+    if (firstColumn >= W) return;
     const uint8_t* src = source.ColourPlane.data();
-    const auto colour = ColourBytes(d.BackgroundColour);
+    const std::vector<uint8_t> colourRow = ColourRow(d.BackgroundColour, W);
+    // Products that fit 32 bits truncate the same way as 64-bit ones.
+    const double largest = *std::max_element(t.scale.begin(), t.scale.end()) * double(H);
+    const bool narrow = largest < 2147483647.0;
+    std::vector<uint8_t> behind(size_t(W) * 3);
+    std::vector<int32_t> offset(static_cast<size_t>(W));
     for (int32_t r = 0; r < H; ++r) {
         uint8_t* row = d.Pixels + size_t(r) * size_t(W) * 3;
         int32_t bgWidth = 0;
         const uint8_t* bgRow = BackgroundRow(d, r, bgWidth);
+        FillBehind(behind.data(), row, firstColumn, W, bgRow, bgWidth, colourRow.data(), true);
         for (int32_t k = firstColumn; k < W; ++k) {
+            const double x = r * t.scale[size_t(k)];
+            const int64_t v = (narrow ? int64_t(int32_t(x)) : int64_t(x)) + t.offset[size_t(k)];
             const int32_t u = t.u[size_t(k)];
-            const int64_t v = int64_t(std::trunc(r * t.scale[size_t(k)])) + t.offset[size_t(k)];
-            uint8_t* p = row + size_t(k) * 3;
-            if (u >= 0 && v >= 0 && v < H) std::memcpy(p, src + (size_t(v) * size_t(W) + size_t(u)) * 3, 3);
-            else FillBehind(p, bgRow, bgWidth, k, colour.data(), true);
+            offset[size_t(k)] = u >= 0 && v >= 0 && v < H ? (int32_t(v) * W + u) * 3 : -1;
         }
+        MoveRuns(row, firstColumn, W, offset.data(), src, behind.data(), FinalPixel(source));
     }
 }
 
@@ -217,11 +284,15 @@ void CDraw::StepMagnifySwap() {
     const uint8_t* src = (s < 16 ? OutgoingSnapshot : IncomingSnapshot)->ColourPlane.data();
     std::vector<int32_t> column(static_cast<size_t>(W));
     for (int32_t k = 0; k < W; ++k)
-        column[size_t(k)] = std::clamp(int32_t(std::trunc((k - W / 2) * z)) + W / 2, 0, W - 1);
+        column[size_t(k)] = std::clamp(int32_t(std::trunc((k - W / 2) * z)) + W / 2, 0, W - 1) * 3;
+    // Rows with the same source row are copies of the row below.
+    int32_t previous = -1;
+    const uint8_t* guard = FinalPixel(s < 16 ? *OutgoingSnapshot : *IncomingSnapshot);
     for (int32_t r = 0; r < H; ++r) {
         const int32_t v = std::clamp(int32_t(std::trunc((r - H / 2) * z)) + H / 2, 0, H - 1);
-        const uint8_t* srow = src + size_t(v) * size_t(W) * 3;
         uint8_t* row = Pixels + size_t(r) * size_t(W) * 3;
-        for (int32_t k = 0; k < W; ++k) std::memcpy(row + size_t(k) * 3, srow + size_t(column[size_t(k)]) * 3, 3);
+        if (v == previous) std::memcpy(row, row - size_t(W) * 3, size_t(W) * 3);
+        else MoveRuns(row, 0, W, column.data(), src + size_t(v) * size_t(W) * 3, nullptr, guard);
+        previous = v;
     }
 }

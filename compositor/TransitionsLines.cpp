@@ -37,9 +37,25 @@ constexpr std::array<int32_t, 19> kBlocks800 = {2, 4, 8, 20, 25, 40, 50, 100, 20
 constexpr std::array<int32_t, 19> kPull = {2, 4, 8, 16, 30, 60, 80, 120, 160, 160, 120, 80, 60, 30, 16, 8, 4, 2, 1};
 }  // namespace
 
+// The largest block keeps a column's channel sum within 16 bits.
+static_assert(*std::max_element(kBlocks640.begin(), kBlocks640.end()) * 255 <= 0xFFFF);
+static_assert(*std::max_element(kBlocks800.begin(), kBlocks800.end()) * 255 <= 0xFFFF);
+
+namespace {
+// sums[i] += a[i] + b[i]: one vector loop.
+void AddRows(uint16_t* __restrict sums, const uint8_t* __restrict a, const uint8_t* __restrict b, size_t n) {
+    for (size_t i = 0; i < n; ++i) sums[i] = uint16_t(sums[i] + a[i] + b[i]);
+}
+void AddRow(uint16_t* __restrict sums, const uint8_t* __restrict row, size_t n) {
+    for (size_t i = 0; i < n; ++i) sums[i] = uint16_t(sums[i] + row[i]);
+}
+}  // namespace
+
 // Block size from the table of the screen width (other widths take the
 // nearer table; blocks cut by the top or right edge average their inside
 // part). The old screen coarsens for s <= 8, the new one sharpens after.
+// A band of block rows is summed column by column, the column sums summed
+// per block, and the band's first row of means copied to its other rows.
 void CDraw::StepMosaic(int target) {
     const int32_t W = ScreenWidth, H = ScreenHeight;
     const size_t idx = size_t(std::clamp(TransitionStep, 0, 18));
@@ -49,40 +65,33 @@ void CDraw::StepMosaic(int target) {
     if (b == 1) {
         std::memcpy(Pixels, src, stride * size_t(H));
     } else {
-        const int32_t blocksAcross = (W + b - 1) / b;
-        std::vector<uint32_t> sums(size_t(blocksAcross) * 3);
+        std::vector<uint16_t> columns(stride);
         for (int32_t r0 = 0; r0 < H; r0 += b) {
             const int32_t r1 = std::min(H, r0 + b);
-            std::fill(sums.begin(), sums.end(), 0);
-            for (int32_t r = r0; r < r1; ++r) {
-                const uint8_t* p = src + size_t(r) * stride;
-                for (int32_t bx = 0; bx < blocksAcross; ++bx) {
-                    uint32_t s0 = 0, s1 = 0, s2 = 0;
-                    for (int32_t k = bx * b, k1 = std::min(W, k + b); k < k1; ++k, p += 3) {
-                        s0 += p[0];
-                        s1 += p[1];
-                        s2 += p[2];
-                    }
-                    uint32_t* sum = &sums[size_t(bx) * 3];
-                    sum[0] += s0;
-                    sum[1] += s1;
-                    sum[2] += s2;
-                }
-            }
-            for (int32_t bx = 0; bx < blocksAcross; ++bx) {
-                const int32_t k0 = bx * b, k1 = std::min(W, k0 + b);
+            std::fill(columns.begin(), columns.end(), 0);
+            int32_t r = r0;
+            for (; r + 1 < r1; r += 2)
+                AddRows(columns.data(), src + size_t(r) * stride, src + size_t(r + 1) * stride, stride);
+            if (r < r1) AddRow(columns.data(), src + size_t(r) * stride, stride);
+            uint8_t* first = Pixels + size_t(r0) * stride;
+            for (int32_t k0 = 0; k0 < W; k0 += b) {
+                const int32_t k1 = std::min(W, k0 + b);
                 const uint32_t count = uint32_t(k1 - k0) * uint32_t(r1 - r0);
+                uint32_t sum[3] = {0, 0, 0};
+                for (const uint16_t* c = &columns[size_t(k0) * 3]; c < &columns[size_t(k1) * 3]; c += 3) {
+                    sum[0] += c[0];
+                    sum[1] += c[1];
+                    sum[2] += c[2];
+                }
                 uint8_t mean[3];
                 for (int c = 0; c < 3; ++c) {
-                    int32_t m = int32_t(sums[size_t(bx) * 3 + size_t(c)] / count);
+                    int32_t m = int32_t(sum[c] / count);
                     if (target >= 0) m += ((target - m) * kPull[idx]) >> 8;
                     mean[c] = uint8_t(m);
                 }
-                for (int32_t r = r0; r < r1; ++r) {
-                    uint8_t* q = Pixels + size_t(r) * stride + size_t(k0) * 3;
-                    for (int32_t k = k0; k < k1; ++k, q += 3) std::memcpy(q, mean, 3);
-                }
+                for (uint8_t* q = first + size_t(k0) * 3; q < first + size_t(k1) * 3; q += 3) std::memcpy(q, mean, 3);
             }
+            for (int32_t r = r0 + 1; r < r1; ++r) std::memcpy(Pixels + size_t(r) * stride, first, stride);
         }
     }
     if (++TransitionStep >= TransitionSteps) EndWithoutCopy();

@@ -30,12 +30,12 @@ void CDraw::RevealByMask(const Mask& mask, bool restartColumnPhase) {
 }
 
 namespace {
-// to := to + ((from - to) x a >> 8) per byte (the two never overlap).
+// to := to + ((from - to) x a >> 8) per byte (the two never overlap),
+// written as (to x (256 - a) + from x a) >> 8: the same value for a in
+// 0 .. 255, and it never leaves 16 bits, so the loop vectorises.
 void BlendRow(uint8_t* __restrict to, const uint8_t* __restrict from, size_t bytes, int32_t a) {
-    for (size_t b = 0; b < bytes; ++b) {
-        int32_t t = to[b];
-        to[b] = uint8_t((t * 256 + (int32_t(from[b]) - t) * a) >> 8);
-    }
+    const uint16_t keep = uint16_t(256 - a), take = uint16_t(a);
+    for (size_t b = 0; b < bytes; ++b) to[b] = uint8_t(uint16_t(to[b] * keep + from[b] * take) >> 8);
 }
 // After each phase step: the effect ends, without a final copy, at its last step.
 bool Advance(int32_t& s, int32_t n) { return ++s >= n; }
