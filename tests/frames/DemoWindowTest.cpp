@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/VelamorApp.h"
-#include "tests/support/HeadlessFixture.h"
+#include "tests/support/DemoGameFixture.h"
 #include "textwindow/MessageCodes.h"
 
 namespace fs = std::filesystem;
@@ -16,28 +16,9 @@ namespace {
 
 constexpr uint8_t kBack = 0x20;
 
-// The demo game as the build packed it, copied to a temporary folder and
-// started headless.
-class DemoWindow : public HeadlessTest {
+// The demo game's message window.
+class DemoWindow : public DemoGameTest {
 protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        folder = fs::temp_directory_path() / ("velamor-demo-window-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        for (const fs::directory_entry& e : fs::directory_iterator(VELAMOR_DEMO_GAME_DIR))
-            if (e.path().extension() == ".dat") fs::copy_file(e.path(), folder / e.path().filename());
-        backend->moduleFileName = (folder / "velamor").string();
-        platform::SetCommandLine("");
-        app = std::make_unique<CVelamorApp>();
-        ASSERT_TRUE(app->StartUp());
-        ASSERT_EQ(app->Engine().EngineRunning, 1) << (backend->Boxes().empty() ? "" : backend->Boxes()[0].text);
-    }
-    void TearDown() override {
-        app.reset();
-        fs::remove_all(folder);
-        HeadlessTest::TearDown();
-    }
 
     // Lays the message line out on one row from the text area's top-left:
     // plain pairs with DrawChar, ruby groups with DrawRuby over their base.
@@ -69,8 +50,6 @@ protected:
         return groups;
     }
 
-    fs::path folder;
-    std::unique_ptr<CVelamorApp> app;
 };
 
 // Pixels of exactly the colour inside the rectangle.

@@ -7,7 +7,7 @@
 
 #include "app/VelamorApp.h"
 #include "tests/layers/Fixtures.h"
-#include "tests/support/HeadlessFixture.h"
+#include "tests/support/DemoGameFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -16,28 +16,13 @@ namespace {
 // The demo's wait mark is drawn in this colour (blue, green, red).
 constexpr Bgr kMarkColour{150, 230, 250};
 
-// The demo game as the build packed it, started headless; the clock moves
-// only as the test turns the game loop.
-class DemoWaitMark : public HeadlessTest {
+// The demo game with its wait mark.
+class DemoWaitMark : public DemoGameTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        folder = fs::temp_directory_path() / ("velamor-demo-waitmark-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        for (const fs::directory_entry& e : fs::directory_iterator(VELAMOR_DEMO_GAME_DIR))
-            if (e.path().extension() == ".dat") fs::copy_file(e.path(), folder / e.path().filename());
-        backend->moduleFileName = (folder / "velamor").string();
-        platform::SetCommandLine("");
-        app = std::make_unique<CVelamorApp>();
-        ASSERT_TRUE(app->StartUp());
-        ASSERT_EQ(app->Engine().EngineRunning, 1) << (backend->Boxes().empty() ? "" : backend->Boxes()[0].text);
+        DemoGameTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_NE(Mark(), nullptr) << "the demo names a wait mark";
-    }
-    void TearDown() override {
-        app.reset();
-        fs::remove_all(folder);
-        HeadlessTest::TearDown();
     }
 
     MainExecutive& Engine() { return app->Engine(); }
@@ -73,8 +58,6 @@ protected:
         return count;
     }
 
-    fs::path folder;
-    std::unique_ptr<CVelamorApp> app;
 };
 
 }  // namespace
