@@ -5,7 +5,7 @@
 
 #include "app/VelamorApp.h"
 #include "platform/Platform.h"
-#include "tests/support/HeadlessFixture.h"
+#include "tests/support/GameFolderFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -21,31 +21,7 @@ TEST(CommandLine, SceneNumberFollowsTheDecimalPrefixRule) {
     for (const Case& c : cases) EXPECT_EQ(CVelamorApp::ParseSceneNumber(c.line), c.scene) << c.line;
 }
 
-class AppTest : public HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        folder = fs::temp_directory_path() / ("velamor-app-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        backend->moduleFileName = (folder / "velamor").string();
-        platform::SetCommandLine("");
-    }
-    void TearDown() override {
-        app.reset();
-        fs::remove_all(folder);
-        HeadlessTest::TearDown();
-    }
-    // Runs the loop until it ends or the turn limit is reached; the turn count.
-    int RunLoop(int limit) {
-        int turns = 0;
-        while (turns < limit && app->LoopTurn()) ++turns;
-        return turns;
-    }
-    fs::path folder;
-    std::unique_ptr<CVelamorApp> app;
-};
+using AppTest = GameFolderTest;
 
 TEST_F(AppTest, EmptyGameFolderReportsTheSystemFileAndEndsWithoutAsking) {
     app = std::make_unique<CVelamorApp>();
@@ -59,7 +35,8 @@ TEST_F(AppTest, EmptyGameFolderReportsTheSystemFileAndEndsWithoutAsking) {
     EXPECT_EQ(app->ExitCode(), 0);
     EXPECT_EQ(app->Engine().InitDone, 0);
     EXPECT_EQ(app->Engine().EngineRunning, 0);
-    EXPECT_TRUE(fs::is_empty(folder));  // nothing was written
+    for (const auto& entry : fs::directory_iterator(folder))  // nothing was written
+        EXPECT_EQ(entry.path().filename(), "src");
 }
 
 TEST_F(AppTest, ExitQuestionNoKeepsRunningYesEnds) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/VelamorApp.h"
-#include "tests/support/HeadlessFixture.h"
+#include "tests/support/GameFolderFixture.h"
 #include "tools/PictureWriter.h"
 #include "tools/packlib/Manifest.h"
 
@@ -20,23 +20,8 @@ namespace fs = std::filesystem;
 // application object from start-up: sources are written under src/, packed
 // by the game-data writer (or by the packing program), and the engine's
 // clock moves by a fixed frame time each turn.
-class GameRun : public HeadlessTest {
+class GameRun : public GameFolderTest {
 protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        folder = fs::temp_directory_path() / ("velamor-endtoend-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder / "src");
-        backend->moduleFileName = (folder / "velamor").string();
-        platform::SetCommandLine("");
-    }
-    void TearDown() override {
-        app.reset();
-        fs::remove_all(folder);
-        HeadlessTest::TearDown();
-    }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(folder / "src" / name) << text; }
     // An RGBA picture of width x height whose pixels the function gives.
     void WritePicture(const std::string& name, int32_t width, int32_t height, bool alpha,
                       const std::function<uint32_t(int32_t x, int32_t y)>& rgba) {
@@ -52,18 +37,11 @@ protected:
         std::ofstream(folder / "src" / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
-    // Starts the engine on the packed folder; false when start-up failed.
-    void Launch() {
-        app = std::make_unique<CVelamorApp>();
-        ASSERT_TRUE(app->StartUp());
-        ASSERT_EQ(Engine().EngineRunning, 1) << (backend->Boxes().empty() ? "" : backend->Boxes()[0].text);
-    }
     // One turn of the game loop after the clock moved by the frame time.
     bool Turn(uint32_t frameMs = 10) {
         backend->Advance(frameMs);
         return app->LoopTurn();
     }
-    MainExecutive& Engine() { return app->Engine(); }
     int32_t Var(int32_t n) { return Engine().GetVariable(n); }
     // The back buffer's pixel at screen (x, y) as 0xRRGGBB.
     uint32_t BackPixel(int32_t x, int32_t y) {
@@ -72,6 +50,4 @@ protected:
         return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
     }
 
-    fs::path folder;
-    std::unique_ptr<CVelamorApp> app;
 };

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/VelamorApp.h"
-#include "tests/support/HeadlessFixture.h"
+#include "tests/support/GameFolderFixture.h"
 #include "tools/packlib/Manifest.h"
 
 namespace fs = std::filesystem;
@@ -15,23 +15,8 @@ namespace fs = std::filesystem;
 // Games built with the packer into a temporary folder and run headless from
 // start-up: scenes in their text form, NV 20 and GV 5, so the first local is
 // variable 26.
-class SceneRunTest : public HeadlessTest {
+class SceneRunTest : public GameFolderTest {
 protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        folder = fs::temp_directory_path() / ("velamor-scene-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder / "src");
-        backend->moduleFileName = (folder / "velamor").string();
-        platform::SetCommandLine("");
-    }
-    void TearDown() override {
-        app.reset();
-        fs::remove_all(folder);
-        HeadlessTest::TearDown();
-    }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(folder / "src" / name) << text; }
     // Packs the scenes (scene i from scenes[i]) and starts the engine.
     void Start(const std::vector<std::string>& scenes) {
         std::string manifest = "caption demo\ndefine W: 800\ndefine H: 600\ndefine L: 8\ndefine NV: 20\ndefine GV: 5\n";
@@ -41,19 +26,14 @@ protected:
         }
         Write("game.txt", manifest);
         pack::BuildGameFolder((folder / "src" / "game.txt").string(), folder.string());
-        app = std::make_unique<CVelamorApp>();
-        ASSERT_TRUE(app->StartUp());
-        ASSERT_EQ(Engine().EngineRunning, 1) << (backend->Boxes().empty() ? "" : backend->Boxes()[0].text);
+        Launch();
     }
     void Run(int turns) {
         for (int i = 0; i < turns && app->LoopTurn(); ++i) {
         }
     }
-    MainExecutive& Engine() { return app->Engine(); }
     int32_t Var(int32_t n) { return Engine().GetVariable(n); }
 
-    fs::path folder;
-    std::unique_ptr<CVelamorApp> app;
 };
 
 TEST_F(SceneRunTest, DemoComputesBranchesCallsASubSceneAndEndsInItsLoop) {
