@@ -2,7 +2,8 @@
 // hit every copy the fast decoder has: runs of literals, matches near and
 // far behind (overlapping their own bytes or not), matches reaching back
 // into the ring before the first output byte, ring wraps, truncated input,
-// capacity stops, and decodes one after another sharing a ring.
+// capacity stops, and decodes one after another sharing a ring. Every case
+// runs with each kind of copies the processor supports.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -43,7 +44,7 @@ Bytes Reference(uint8_t ring[4096], const Bytes& in, size_t capacity) {
 }
 
 // A stream of `items` items with the match distances spread over what the
-// decoder tells apart: 1..7, 8..17, 18..4096.
+// decoders tell apart: 1..7, 8, 9..16, 17, 18..4096.
 Bytes MakeStream(std::mt19937& rng, size_t items, int literalPercent) {
     Bytes in;
     size_t produced = 0, flagAt = 0;
@@ -61,7 +62,7 @@ Bytes MakeStream(std::mt19937& rng, size_t items, int literalPercent) {
         size_t distance;
         switch (rng() % 3) {
             case 0: distance = rng() % 7 + 1; break;
-            case 1: distance = rng() % 10 + 8; break;
+            case 1: distance = rng() % 11 + 8; break;
             default: distance = rng() % 4079 + 18;
         }
         size_t len = rng() % 16 + 3;
@@ -75,11 +76,11 @@ Bytes MakeStream(std::mt19937& rng, size_t items, int literalPercent) {
 
 // Decodes into a zeroed buffer of capacity bytes followed by guard bytes:
 // the guard must stay, and the bytes between the result and capacity zero.
-Bytes Decode(LzssRing& ring, const Bytes& in, size_t capacity) {
+Bytes Decode(LzssRing& ring, const Bytes& in, size_t capacity, LzssCopies copies) {
     constexpr size_t kGuard = 64;
     Bytes out(capacity + kGuard, 0);
     for (size_t k = capacity; k < out.size(); ++k) out[k] = 0xA5;
-    size_t got = DecodeLzss(ring, in.data(), in.size(), out.data(), capacity);
+    size_t got = DecodeLzss(ring, in.data(), in.size(), out.data(), capacity, copies);
     EXPECT_LE(got, capacity);
     for (size_t k = got; k < capacity; ++k) EXPECT_EQ(out[k], 0) << "junk at " << k;
     for (size_t k = capacity; k < out.size(); ++k) EXPECT_EQ(out[k], 0xA5) << "written past capacity at " << k;
@@ -87,16 +88,52 @@ Bytes Decode(LzssRing& ring, const Bytes& in, size_t capacity) {
     return out;
 }
 
-// One decode with the ring shared across calls on both sides.
+// One decode per kind of copies, each kind with its own ring shared across
+// calls, as is the reference's.
 struct Pair {
-    LzssRing ring;
+    static constexpr LzssCopies kKinds[] = {LzssCopies::Portable, LzssCopies::Shuffled};
+    LzssRing rings[2];
     uint8_t reference[4096] = {};
 
     void Check(const Bytes& in, size_t capacity, const char* what) {
-        ASSERT_EQ(Decode(ring, in, capacity), Reference(reference, in, capacity)) << what;
-        for (int k = 4078; k < 4096; ++k) ASSERT_EQ(ring.bytes[k], reference[k]) << what << " ring " << k;
+        Bytes expected = Reference(reference, in, capacity);
+        for (int kind = 0; kind < 2; ++kind) {
+            if (!LzssCopiesSupported(kKinds[kind])) continue;
+            ASSERT_EQ(Decode(rings[kind], in, capacity, kKinds[kind]), expected) << what << " copies " << kind;
+            for (int k = 4078; k < 4096; ++k)
+                ASSERT_EQ(rings[kind].bytes[k], reference[k]) << what << " copies " << kind << " ring " << k;
+        }
     }
 };
+
+// A literal lead-in of `lead` bytes, then `count` matches of one distance
+// and length, each after a literal.
+Bytes RepeatedMatches(std::mt19937& rng, size_t lead, size_t distance, size_t len, size_t count) {
+    Bytes in;
+    size_t produced = 0, item = 0, flagAt = 0;
+    auto next = [&](bool literal) {
+        if (item++ % 8 == 0) {
+            flagAt = in.size();
+            in.push_back(0);
+        }
+        if (literal) in[flagAt] |= uint8_t(1u << ((item - 1) % 8));
+    };
+    for (size_t k = 0; k < lead; ++k, ++produced) {
+        next(true);
+        in.push_back(uint8_t(rng()));
+    }
+    for (size_t k = 0; k < count; ++k) {
+        next(true);
+        in.push_back(uint8_t(rng()));
+        ++produced;
+        next(false);
+        size_t pos = (4078 + produced - distance) & 4095;
+        in.push_back(uint8_t(pos));
+        in.push_back(uint8_t(((pos >> 4) & 0xF0) | (len - 3)));
+        produced += len;
+    }
+    return in;
+}
 }  // namespace
 
 TEST(LzssDifferential, ShortAndLongStreamsSharingARing) {
@@ -139,4 +176,20 @@ TEST(LzssDifferential, CapacityStops) {
     for (size_t capacity = 0; capacity < 600; ++capacity) pair.Check(stream, capacity, "small capacity");
     for (int round = 0; round < 300; ++round) pair.Check(stream, rng() % (full + 50), "capacity");
     pair.Check(stream, full, "exact capacity");
+}
+
+TEST(LzssDifferential, EveryNearDistanceAndLengthNearTheEnds) {
+    // Distances 1..20 with every length, behind the start of the output
+    // (into the ring) and past 4096 bytes, with capacities that stop the
+    // fast loop at each place near the end of the output.
+    std::mt19937 rng(14);
+    Pair pair;
+    for (size_t distance = 1; distance <= 20; ++distance)
+        for (size_t len = 3; len <= 18; ++len)
+            for (size_t lead : {size_t(0), size_t(4100)}) {
+                Bytes in = RepeatedMatches(rng, lead, distance, len, 24);
+                size_t full = lead + 24 * (len + 1);
+                pair.Check(in, full, "whole");
+                for (size_t cut = 1; cut <= 40; ++cut) pair.Check(in, full - cut, "capacity");
+            }
 }
