@@ -289,6 +289,22 @@ double SweepFactor(int32_t W, int32_t Wd, int32_t q) {
 
 }  // namespace
 
+// offsets[k] for buffer row r and k in [k0, W) where every product
+// r x V(k) fits 32 bits. Built for AVX2 too, chosen at load time.
+__attribute__((target_clones("avx2", "default"))) static void SweepOffsets(int32_t* __restrict offsets,
+                                                                           const SweepColumns& t, int32_t k0,
+                                                                           int32_t W, int32_t H, int32_t r) {
+    const double* __restrict scale = t.scale.data();
+    const int32_t* __restrict rowOffset = t.offset.data();
+    const int32_t* __restrict column = t.u.data();
+    for (int32_t k = k0; k < W; ++k) {
+        const int32_t v = int32_t(r * scale[k]) + rowOffset[k];
+        const int32_t u = column[k];
+        const int32_t take = -((u >= 0) & (uint32_t(v) < uint32_t(H)));
+        offsets[k] = (int32_t((uint32_t(v) * uint32_t(W) + uint32_t(u)) * 3u) & take) | ~take;
+    }
+}
+
 // Copies each buffer row from the sweep's source: column k takes source
 // row trunc(r x V(k)) + o(k) at column u(k); an uncovered pixel is dimmed
 // toward the background colour or copied from the background picture.
@@ -299,9 +315,10 @@ static void DrawSweep(CDraw& d, const SweepColumns& t, const CPicture& source, i
     if (firstColumn >= W) return;
     const uint8_t* src = source.ColourPlane.data();
     const std::vector<uint8_t> colourRow = ColourRow(d.BackgroundColour, W);
-    // Products that fit 32 bits truncate the same way as 64-bit ones.
+    // Products that fit 32 bits truncate the same way as 64-bit ones; below
+    // 2^30 their sums with the row offsets fit too.
     const double largest = *std::max_element(t.scale.begin(), t.scale.end()) * double(H);
-    const bool narrow = largest < 2147483647.0;
+    const bool narrow = largest < 1073741824.0;
     std::vector<uint8_t> behind(size_t(W) * 3);
     std::vector<int32_t> offset(static_cast<size_t>(W));
     for (int32_t r = 0; r < H; ++r) {
@@ -309,12 +326,13 @@ static void DrawSweep(CDraw& d, const SweepColumns& t, const CPicture& source, i
         int32_t bgWidth = 0;
         const uint8_t* bgRow = BackgroundRow(d, r, bgWidth);
         FillBehind(behind.data(), row, firstColumn, W, bgRow, bgWidth, colourRow.data(), true);
-        for (int32_t k = firstColumn; k < W; ++k) {
-            const double x = r * t.scale[size_t(k)];
-            const int64_t v = (narrow ? int64_t(int32_t(x)) : int64_t(x)) + t.offset[size_t(k)];
-            const int32_t u = t.u[size_t(k)];
-            offset[size_t(k)] = u >= 0 && v >= 0 && v < H ? (int32_t(v) * W + u) * 3 : -1;
-        }
+        if (narrow) SweepOffsets(offset.data(), t, firstColumn, W, H, r);
+        else
+            for (int32_t k = firstColumn; k < W; ++k) {
+                const int64_t v = int64_t(r * t.scale[size_t(k)]) + t.offset[size_t(k)];
+                const int32_t u = t.u[size_t(k)];
+                offset[size_t(k)] = u >= 0 && v >= 0 && v < H ? (int32_t(v) * W + u) * 3 : -1;
+            }
         MoveRuns(row, firstColumn, W, offset.data(), src, behind.data(), FinalPixel(source));
     }
 }
