@@ -12,10 +12,33 @@ void AddFirstColumns(int32_t* __restrict sum, const int32_t* __restrict below, c
         for (int c = 0; c < 3; ++c) sum[c] = below[c] + row[c];
 }
 
-// The channel sums of each block's five pixels in one row.
-void BlockRowSums(int32_t* __restrict sums, const uint8_t* row, int32_t blocks) {
-    for (int32_t b = 0; b < blocks; ++b, row += 15, sums += 3)
-        for (int c = 0; c < 3; ++c) sums[c] = row[c] + row[c + 3] + row[c + 6] + row[c + 9] + row[c + 12];
+// The channel sums of each block's five pixels in one row: five-pixel
+// sums at every byte of the row, 16 bits wide so they vectorise, then the
+// first pixel's three of every block; wide has room for a row's bytes.
+__attribute__((target_clones("avx2", "default"))) void FiveSums(uint16_t* __restrict wide, const uint8_t* __restrict row,
+                                                                size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        wide[i] = uint16_t(row[i] + row[i + 3] + row[i + 6] + row[i + 9] + row[i + 12]);
+}
+
+void BlockRowSums(int32_t* __restrict sums, uint16_t* __restrict wide, const uint8_t* row, int32_t blocks) {
+    // The last block's first pixel ends the sums read from the row.
+    const size_t n = size_t(blocks - 1) * 15 + 3;
+    FiveSums(wide, row, n);
+    for (int32_t b = 0; b < blocks; ++b, sums += 3)
+        for (int c = 0; c < 3; ++c) sums[c] = wide[size_t(b) * 15 + size_t(c)];
+}
+
+// X := ((S + column sums of X) / 10 + X) / 2 and the same for Y.
+__attribute__((target_clones("avx2", "default"))) void Feed(int32_t* __restrict X, int32_t* __restrict Y,
+                                                            const int32_t* __restrict S, const int32_t* xa0,
+                                                            const int32_t* xa1, const int32_t* ya0,
+                                                            const int32_t* ya1, size_t n) {
+    for (size_t j = 0; j < n; ++j) {
+        // Each stays within 0 .. 255.
+        X[j] = ((S[j] + xa1[j] - xa0[j]) / 10 + X[j]) / 2;
+        Y[j] = ((S[j] + ya1[j] - ya0[j]) / 10 + Y[j]) / 2;
+    }
 }
 
 }  // namespace
@@ -37,6 +60,7 @@ void CDraw::MakeThumbnail() {
     // Prefix rows b and a give the sums over rows [a, b) inside the screen.
     auto bound = [&](int32_t row) { return &prefix[size_t(std::clamp(row, 0, H)) * n]; };
     std::vector<int32_t> X(n), Y(n), S(n);
+    std::vector<uint16_t> wide(stride);
     uint8_t* out = SaveThumbnail.data();
     for (int32_t by = 0; by < TH; ++by) {
         const int32_t y0 = by * 5;
@@ -49,7 +73,7 @@ void CDraw::MakeThumbnail() {
             for (size_t c = 0; c < 3; ++c) X[size_t(bx) * 3 + c] = Y[size_t(bx) * 3 + c] = Pixels[seed + c];
         }
         for (int32_t r = y0; r < y0 + 5; ++r) {
-            BlockRowSums(S.data(), Pixels + size_t(r) * stride, TW);
+            BlockRowSums(S.data(), wide.data(), Pixels + size_t(r) * stride, TW);
             // Rows r + 1 .. r + 5 (above) and r - 5 .. r - 1 (under).
             const int32_t* a0 = bound(r + 1);
             const int32_t* a1 = bound(r + 6);
@@ -57,11 +81,7 @@ void CDraw::MakeThumbnail() {
             const int32_t* u1 = bound(r);
             const int32_t *xa0 = lastRow ? u0 : a0, *xa1 = lastRow ? u1 : a1;
             const int32_t *ya0 = firstRow ? a0 : u0, *ya1 = firstRow ? a1 : u1;
-            for (size_t j = 0; j < n; ++j) {
-                // Each stays within 0 .. 255.
-                X[j] = ((S[j] + xa1[j] - xa0[j]) / 10 + X[j]) / 2;
-                Y[j] = ((S[j] + ya1[j] - ya0[j]) / 10 + Y[j]) / 2;
-            }
+            Feed(X.data(), Y.data(), S.data(), xa0, xa1, ya0, ya1, n);
         }
         for (size_t j = 0; j < n; ++j) *out++ = uint8_t(X[j] + (((Y[j] - X[j]) * 128) >> 8));
     }

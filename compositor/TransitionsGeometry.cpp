@@ -124,12 +124,80 @@ void CDraw::StepShrinkSwap() {
     }
 }
 
+namespace {
+
+// trunc(start + product) for an integer-valued start, clamped to
+// [-1, limit] as a double then truncated. Where the product is a whole
+// number m the sum is exact: n = start + m, and n = -1 is rejected like
+// any negative. Where its fraction lies more than 1e-9 from a whole number
+// the rounded sum stays strictly between the same two integers as the
+// exact one (its rounding error is far below 1e-9 at screen sizes), so the
+// result is n = start + floor(product), except that n = -1 truncates to 0
+// (`bump` 1). The remaining columns are listed in `nearColumns` and keep
+// the double form.
+struct FloorTable {
+    std::vector<int32_t> floor;
+    std::vector<int32_t> bump;
+    std::vector<int32_t> nearColumns;
+};
+
+FloorTable Floors(const std::vector<double>& products) {
+    FloorTable t;
+    t.floor.resize(products.size());
+    t.bump.resize(products.size());
+    for (size_t k = 0; k < products.size(); ++k) {
+        const double x = products[k], f = std::floor(x);
+        t.floor[k] = int32_t(f);
+        t.bump[k] = x != f;
+        if (x != f && (x - f < 1e-9 || f + 1.0 - x < 1e-9)) t.nearColumns.push_back(int32_t(k));
+    }
+    return t;
+}
+
+// A row's integer starts, the byte offset of (ustart, vstart), the
+// picture's row length and the rows of the row's quadrant.
+struct RowStart {
+    int32_t u, v, offset, rowBytes, v0, v1;
+};
+
+// offsets[k] for k in [k0, k1) with source columns allowed in [u0, u1).
+// The offsets are summed modulo 2^32: one taken lies inside the picture,
+// one rejected is replaced by -1 whatever its sum. Built for AVX2 too,
+// chosen at load time.
+__attribute__((target_clones("avx2", "default"))) void RotatedSources(int32_t* __restrict offsets, int32_t k0,
+                                                                      int32_t k1, int32_t u0, int32_t u1,
+                                                                      const RowStart& s, const FloorTable& fu,
+                                                                      const FloorTable& fv,
+                                                                      const int32_t* __restrict column) {
+    const int32_t* __restrict floorU = fu.floor.data();
+    const int32_t* __restrict floorV = fv.floor.data();
+    const int32_t* __restrict bumpU = fu.bump.data();
+    const int32_t* __restrict bumpV = fv.bump.data();
+    const int32_t iu = s.u, iv = s.v, base = s.offset, rowBytes = s.rowBytes, v0 = s.v0;
+    const uint32_t uSpan = uint32_t(u1 - u0), vSpan = uint32_t(s.v1 - s.v0);
+    for (int32_t k = k0; k < k1; ++k) {
+        const int32_t nu = iu + floorU[k], nv = iv + floorV[k];
+        const int32_t bu = -(nu == -1) & bumpU[k], bv = -(nv == -1) & bumpV[k];
+        const int32_t u = nu + bu, v = nv + bv;
+        const int32_t take = -((uint32_t(u - u0) < uSpan) & (uint32_t(v - v0) < vSpan));
+        const uint32_t sum = uint32_t(base) + uint32_t(column[k]) + uint32_t(bu * 3) + uint32_t(bv) * uint32_t(rowBytes);
+        offsets[k] = int32_t(sum & uint32_t(take)) | ~take;
+    }
+}
+
+int32_t ClampedTrunc(double start, double product, int32_t limit) {
+    return int32_t(std::min(std::max(start + product, -1.0), double(limit)));
+}
+
+}  // namespace
+
 // Each quadrant (split at column W / 2 and buffer row H / 2) shows the old
 // screen turned by s degrees where the turned position stays inside that
 // quadrant, and the new screen elsewhere; 5 degrees a step up to 90. The
 // products k x cos and k x sin are the same for every row; clamping the
 // coordinates to [-1, W] and [-1, H] before truncating rejects exactly the
-// positions outside the screen.
+// positions outside the screen. Rows add their integer start to the
+// products' floors (see FloorTable).
 void CDraw::StepRotate() {
     const int32_t W = ScreenWidth, H = ScreenHeight;
     const double theta = TransitionStep * 0.017453292522222223;
@@ -143,6 +211,14 @@ void CDraw::StepRotate() {
         kc[size_t(k)] = k * c;
         kn[size_t(k)] = k * n;
     }
+    // Beyond this size the sums' rounding could reach 1e-9.
+    const bool exactIntegers = W <= 65536 && H <= 65536;
+    const FloorTable fu = Floors(kc), fv = Floors(kn);
+    // The byte offset of (floor(k x sin), floor(k x cos)) from a row's start.
+    const int32_t rowBytes = W * 3;
+    std::vector<int32_t> column(static_cast<size_t>(W));
+    for (int32_t k = 0; k < W; ++k)
+        column[size_t(k)] = int32_t(uint32_t(fv.floor[size_t(k)]) * uint32_t(rowBytes) + uint32_t(fu.floor[size_t(k)]) * 3u);
     std::vector<int32_t> offset(static_cast<size_t>(W));
     for (int32_t r = 0; r < H; ++r) {
         const double y = r + 1 - halfH;
@@ -150,16 +226,27 @@ void CDraw::StepRotate() {
         const double vstart = std::trunc(-halfW * n + y * c) + halfH;
         const bool upper = r >= halfH;
         const int32_t v0 = upper ? halfH : 0, v1 = upper ? H : halfH;
-        auto sources = [&](int32_t k0, int32_t k1, int32_t u0, int32_t u1) {
-            for (int32_t k = k0; k < k1; ++k) {
-                const int32_t u = int32_t(std::min(std::max(ustart + kc[size_t(k)], -1.0), double(W)));
-                const int32_t v = int32_t(std::min(std::max(vstart + kn[size_t(k)], -1.0), double(H)));
-                const bool take = u >= u0 && u < u1 && v >= v0 && v < v1;
-                offset[size_t(k)] = take ? (v * W + u) * 3 : -1;
-            }
+        auto bounds = [&](int32_t k, int32_t u, int32_t v) {
+            const bool left = k < halfW;
+            const int32_t u0 = left ? 0 : halfW, u1 = left ? halfW : W;
+            return u >= u0 && u < u1 && v >= v0 && v < v1;
         };
-        sources(0, halfW, 0, halfW);
-        sources(halfW, W, halfW, W);
+        auto exact = [&](int32_t k) {
+            const int32_t u = ClampedTrunc(ustart, kc[size_t(k)], W);
+            const int32_t v = ClampedTrunc(vstart, kn[size_t(k)], H);
+            offset[size_t(k)] = bounds(k, u, v) ? (v * W + u) * 3 : -1;
+        };
+        if (!exactIntegers) {
+            for (int32_t k = 0; k < W; ++k) exact(k);
+        } else {
+            const int32_t iu = int32_t(ustart), iv = int32_t(vstart);
+            const int32_t base = int32_t((uint32_t(iv) * uint32_t(W) + uint32_t(iu)) * 3u);
+            const RowStart start{iu, iv, base, rowBytes, v0, v1};
+            RotatedSources(offset.data(), 0, halfW, 0, halfW, start, fu, fv, column.data());
+            RotatedSources(offset.data(), halfW, W, halfW, W, start, fu, fv, column.data());
+            for (int32_t k : fu.nearColumns) exact(k);
+            for (int32_t k : fv.nearColumns) exact(k);
+        }
         const size_t rowStart = size_t(r) * size_t(W) * 3;
         MoveRuns(Pixels + rowStart, 0, W, offset.data(), out, in + rowStart, FinalPixel(outgoing));
     }
@@ -202,6 +289,22 @@ double SweepFactor(int32_t W, int32_t Wd, int32_t q) {
 
 }  // namespace
 
+// offsets[k] for buffer row r and k in [k0, W) where every product
+// r x V(k) fits 32 bits. Built for AVX2 too, chosen at load time.
+__attribute__((target_clones("avx2", "default"))) static void SweepOffsets(int32_t* __restrict offsets,
+                                                                           const SweepColumns& t, int32_t k0,
+                                                                           int32_t W, int32_t H, int32_t r) {
+    const double* __restrict scale = t.scale.data();
+    const int32_t* __restrict rowOffset = t.offset.data();
+    const int32_t* __restrict column = t.u.data();
+    for (int32_t k = k0; k < W; ++k) {
+        const int32_t v = int32_t(r * scale[k]) + rowOffset[k];
+        const int32_t u = column[k];
+        const int32_t take = -((u >= 0) & (uint32_t(v) < uint32_t(H)));
+        offsets[k] = (int32_t((uint32_t(v) * uint32_t(W) + uint32_t(u)) * 3u) & take) | ~take;
+    }
+}
+
 // Copies each buffer row from the sweep's source: column k takes source
 // row trunc(r x V(k)) + o(k) at column u(k); an uncovered pixel is dimmed
 // toward the background colour or copied from the background picture.
@@ -212,9 +315,10 @@ static void DrawSweep(CDraw& d, const SweepColumns& t, const CPicture& source, i
     if (firstColumn >= W) return;
     const uint8_t* src = source.ColourPlane.data();
     const std::vector<uint8_t> colourRow = ColourRow(d.BackgroundColour, W);
-    // Products that fit 32 bits truncate the same way as 64-bit ones.
+    // Products that fit 32 bits truncate the same way as 64-bit ones; below
+    // 2^30 their sums with the row offsets fit too.
     const double largest = *std::max_element(t.scale.begin(), t.scale.end()) * double(H);
-    const bool narrow = largest < 2147483647.0;
+    const bool narrow = largest < 1073741824.0;
     std::vector<uint8_t> behind(size_t(W) * 3);
     std::vector<int32_t> offset(static_cast<size_t>(W));
     for (int32_t r = 0; r < H; ++r) {
@@ -222,12 +326,13 @@ static void DrawSweep(CDraw& d, const SweepColumns& t, const CPicture& source, i
         int32_t bgWidth = 0;
         const uint8_t* bgRow = BackgroundRow(d, r, bgWidth);
         FillBehind(behind.data(), row, firstColumn, W, bgRow, bgWidth, colourRow.data(), true);
-        for (int32_t k = firstColumn; k < W; ++k) {
-            const double x = r * t.scale[size_t(k)];
-            const int64_t v = (narrow ? int64_t(int32_t(x)) : int64_t(x)) + t.offset[size_t(k)];
-            const int32_t u = t.u[size_t(k)];
-            offset[size_t(k)] = u >= 0 && v >= 0 && v < H ? (int32_t(v) * W + u) * 3 : -1;
-        }
+        if (narrow) SweepOffsets(offset.data(), t, firstColumn, W, H, r);
+        else
+            for (int32_t k = firstColumn; k < W; ++k) {
+                const int64_t v = int64_t(r * t.scale[size_t(k)]) + t.offset[size_t(k)];
+                const int32_t u = t.u[size_t(k)];
+                offset[size_t(k)] = u >= 0 && v >= 0 && v < H ? (int32_t(v) * W + u) * 3 : -1;
+            }
         MoveRuns(row, firstColumn, W, offset.data(), src, behind.data(), FinalPixel(source));
     }
 }
