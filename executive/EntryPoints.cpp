@@ -3,41 +3,26 @@
 // this file. The command handlers read nothing yet.
 #include "executive/MainExecutive.h"
 
-void MainExecutive::CmdPicturePlace() {}
-void MainExecutive::CmdPictureErase() {}
-void MainExecutive::CmdScreenFill() {}
 void MainExecutive::CmdChoiceOpen1() {}
 void MainExecutive::CmdSelectValue3() {}
 void MainExecutive::CmdChoiceSetupVar() {}
-void MainExecutive::CmdAnimationShow() {}
 void MainExecutive::CmdChoiceOpen2() {}
 void MainExecutive::CmdChoiceSetup() {}
-void MainExecutive::CmdPictureListRemove() {}
-void MainExecutive::CmdPictureListAdd() {}
-void MainExecutive::CmdAnimationRelease() {}
 void MainExecutive::CmdClickMapOpen() {}
-void MainExecutive::CmdWait() {}
 void MainExecutive::CmdClickMapClose() {}
 void MainExecutive::CmdSaveGlobal() {}
 void MainExecutive::CmdClickMapOpenEnabled() {}
 void MainExecutive::CmdButtonEnable() {}
-void MainExecutive::CmdPictureKeep() {}
 void MainExecutive::CmdPopupChoiceOpen() {}
 void MainExecutive::CmdSelectValue1() {}
 void MainExecutive::CmdChoiceOpenClear() {}
 void MainExecutive::CmdBgmFilePlay() {}
 void MainExecutive::CmdBgmFileStop() {}
-void MainExecutive::CmdInputBranch() {}
 void MainExecutive::CmdSkipCheck() {}
-void MainExecutive::CmdTitleSet() {}
-void MainExecutive::CmdString2Set() {}
 void MainExecutive::CmdSaveMenu() {}
 void MainExecutive::CmdLoadMenu() {}
-void MainExecutive::CmdQuit() {}
 void MainExecutive::CmdMoviePlay() {}
 void MainExecutive::CmdBgmFileFade() {}
-void MainExecutive::Cmdsys_stop() {}
-void MainExecutive::CmdAnimationPlay() {}
 void MainExecutive::CmdSaveQuick() {}
 void MainExecutive::CmdLoadQuick() {}
 void MainExecutive::CmdSelectValue1B() {}
@@ -45,7 +30,6 @@ void MainExecutive::CmdPopupChoiceOpen2() {}
 void MainExecutive::CmdChoiceWindowOpen() {}
 void MainExecutive::CmdClickMapHide() {}
 void MainExecutive::CmdVoiceLink() {}
-void MainExecutive::CmdInputWaitTimeout() {}
 void MainExecutive::CmdInputLock() {}
 void MainExecutive::CmdInputUnlock() {}
 void MainExecutive::CmdObjectAnimationsPause() {}
@@ -82,7 +66,6 @@ void MainExecutive::CmdBgmSwitch() {}
 void MainExecutive::CmdNumberPictureA() {}
 void MainExecutive::CmdNumberPictureB() {}
 void MainExecutive::CmdNumberPictureC() {}
-void MainExecutive::CmdWaitSince() {}
 void MainExecutive::CmdNumberSlotSet() {}
 void MainExecutive::CmdInterpolate() {}
 void MainExecutive::CmdRandom() {}
@@ -90,7 +73,6 @@ void MainExecutive::CmdArrayCopy() {}
 void MainExecutive::CmdFadeWait() {}
 void MainExecutive::CmdPngRows() {}
 int MainExecutive::AutoPageDue() { return 0; }
-void MainExecutive::StepTimedWait() { TimedWaitActive = 0; }
 void MainExecutive::ReopenSetAsideChoice() {}
 int MainExecutive::ReadGlobalSave() { return 1; }
 void MainExecutive::SaveGlobal() {}
@@ -113,7 +95,7 @@ int MainExecutive::EndSkipModes() { SkipToNextChoice = 2; SkipToUnread = 2; Inpu
 void MainExecutive::ShowFrameMap(int32_t) {}
 void MainExecutive::HideFrameMap(int32_t) {}
 void MainExecutive::DrawFrameMap() {}
-void MainExecutive::ApplyPendingActions() {}
+void MainExecutive::ApplyPendingActions() { Draw.ApplyPendingActions(Archives, 0); }
 void MainExecutive::CommitWithoutTransition() {}
 void MainExecutive::CutVoiceOnClick() {}
 void MainExecutive::CutHeldVoice() {}

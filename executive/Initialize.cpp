@@ -33,7 +33,7 @@ void MainExecutive::Initialize(platform::WindowHandle window) {
         LayerAnimationsActive = TimedWaitActive = LayerMoveActive = BranchWaitActive = 0;
         MovieWaitActive = KeyframeRunning = 0;
         KeyframeClickEnds = -1;
-        TimedWaitRemaining = 0;
+        WaitCountdown = 0;
         InitStage = 4;
         InitDone = 1;
 

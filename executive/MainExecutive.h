@@ -425,7 +425,7 @@ public:
     int32_t NextLineRead = 0;
     int32_t MessageLine = 0;
     int32_t NumberSlots[10] = {};
-    int32_t TimedWaitRemaining = 0;
+    int32_t WaitCountdown = 0;  // ms left of the timed wait
     uint32_t LastWaitTick = 0;
     std::string Caption;
     DirtyRectQueue DirtyRects;
@@ -438,6 +438,15 @@ public:
     int32_t SettingsFontIndex[3] = {-1, -1, -1};
     int32_t ObjectAnimationsKept = 0;
     int32_t NoteReadState = 0;  // read state noted when a button opened its scene
+    // ==== picture and wait commands (PictureCommands.cpp, WaitCommands.cpp) ====
+    // Entries taken off the screen by PictureListRemove, put back by PictureListAdd.
+    std::vector<LayerEntry> HeldEntries;
+    std::string Title;         // built up by TitleSet, kept in save images
+    std::string SecondString;  // String2Set's operand as stored
+    // The set-up shared by both input branches: the wait mark goes and a
+    // page wait is held for the return from a menu-style scene.
+    void BeginBranchWait();
+    // ==== end of picture and wait commands ====
     // Per scene id: line key (the LineIndex after the line) -> 1 read, 0 not.
     std::map<int32_t, std::map<int32_t, int8_t>> ReadMarks;
 };
