@@ -6,12 +6,7 @@
 void MainExecutive::CmdPicturePlace() {}
 void MainExecutive::CmdPictureErase() {}
 void MainExecutive::CmdScreenFill() {}
-void MainExecutive::CmdChoiceOpen1() {}
-void MainExecutive::CmdSelectValue3() {}
-void MainExecutive::CmdChoiceSetupVar() {}
 void MainExecutive::CmdAnimationShow() {}
-void MainExecutive::CmdChoiceOpen2() {}
-void MainExecutive::CmdChoiceSetup() {}
 void MainExecutive::CmdPictureListRemove() {}
 void MainExecutive::CmdPictureListAdd() {}
 void MainExecutive::CmdAnimationRelease() {}
@@ -22,9 +17,6 @@ void MainExecutive::CmdSaveGlobal() {}
 void MainExecutive::CmdClickMapOpenEnabled() {}
 void MainExecutive::CmdButtonEnable() {}
 void MainExecutive::CmdPictureKeep() {}
-void MainExecutive::CmdPopupChoiceOpen() {}
-void MainExecutive::CmdSelectValue1() {}
-void MainExecutive::CmdChoiceOpenClear() {}
 void MainExecutive::CmdBgmFilePlay() {}
 void MainExecutive::CmdBgmFileStop() {}
 void MainExecutive::CmdInputBranch() {}
@@ -40,9 +32,6 @@ void MainExecutive::Cmdsys_stop() {}
 void MainExecutive::CmdAnimationPlay() {}
 void MainExecutive::CmdSaveQuick() {}
 void MainExecutive::CmdLoadQuick() {}
-void MainExecutive::CmdSelectValue1B() {}
-void MainExecutive::CmdPopupChoiceOpen2() {}
-void MainExecutive::CmdChoiceWindowOpen() {}
 void MainExecutive::CmdClickMapHide() {}
 void MainExecutive::CmdVoiceLink() {}
 void MainExecutive::CmdInputWaitTimeout() {}
@@ -67,16 +56,10 @@ void MainExecutive::CmdClickLineClear() {}
 void MainExecutive::CmdArraySet() {}
 void MainExecutive::CmdArrayGet() {}
 void MainExecutive::CmdStateJump() {}
-void MainExecutive::CmdPopupChoiceList() {}
-void MainExecutive::CmdSelectValue1E() {}
-void MainExecutive::CmdChoiceWindowClear() {}
 void MainExecutive::CmdAutoModeToggle() {}
 void MainExecutive::CmdBgmPlay() {}
 void MainExecutive::CmdBgmStop() {}
 void MainExecutive::CmdSpecialModeEnter() {}
-void MainExecutive::CmdSelectpopChoiceOpen() {}
-void MainExecutive::CmdSelectValue2() {}
-void MainExecutive::CmdSelectWindowOpen() {}
 void MainExecutive::CmdTableGet() {}
 void MainExecutive::CmdBgmSwitch() {}
 void MainExecutive::CmdNumberPictureA() {}
@@ -91,18 +74,12 @@ void MainExecutive::CmdFadeWait() {}
 void MainExecutive::CmdPngRows() {}
 int MainExecutive::AutoPageDue() { return 0; }
 void MainExecutive::StepTimedWait() { TimedWaitActive = 0; }
-void MainExecutive::ReopenSetAsideChoice() {}
 int MainExecutive::ReadGlobalSave() { return 1; }
 void MainExecutive::SaveGlobal() {}
 void MainExecutive::RunSettingsDialog() {}
 void MainExecutive::ToggleAutoMode() {}
 void MainExecutive::CheckNextLineRead() {}
 void MainExecutive::BuildSaveImage() {}
-void MainExecutive::SetAsideChoice() {}
-void MainExecutive::OnChoiceClick(int32_t, int32_t) {}
-void MainExecutive::OnChoiceKey(int) {}
-void MainExecutive::OnCancelChoice(int32_t, int32_t) {}
-void MainExecutive::HoverChoice(platform::WindowHandle, int32_t, int32_t) {}
 int MainExecutive::HitFrameMap(int32_t, int32_t) { return -1; }
 int MainExecutive::FrameButtonRefused(int) { return 0; }
 void MainExecutive::HighlightFrameButton(int) {}
