@@ -3,19 +3,11 @@
 // this file. The command handlers read nothing yet.
 #include "executive/MainExecutive.h"
 
-void MainExecutive::CmdChoiceOpen1() {}
-void MainExecutive::CmdSelectValue3() {}
-void MainExecutive::CmdChoiceSetupVar() {}
-void MainExecutive::CmdChoiceOpen2() {}
-void MainExecutive::CmdChoiceSetup() {}
 void MainExecutive::CmdClickMapOpen() {}
 void MainExecutive::CmdClickMapClose() {}
 void MainExecutive::CmdSaveGlobal() {}
 void MainExecutive::CmdClickMapOpenEnabled() {}
 void MainExecutive::CmdButtonEnable() {}
-void MainExecutive::CmdPopupChoiceOpen() {}
-void MainExecutive::CmdSelectValue1() {}
-void MainExecutive::CmdChoiceOpenClear() {}
 void MainExecutive::CmdBgmFilePlay() {}
 void MainExecutive::CmdBgmFileStop() {}
 void MainExecutive::CmdSkipCheck() {}
@@ -25,9 +17,6 @@ void MainExecutive::CmdMoviePlay() {}
 void MainExecutive::CmdBgmFileFade() {}
 void MainExecutive::CmdSaveQuick() {}
 void MainExecutive::CmdLoadQuick() {}
-void MainExecutive::CmdSelectValue1B() {}
-void MainExecutive::CmdPopupChoiceOpen2() {}
-void MainExecutive::CmdChoiceWindowOpen() {}
 void MainExecutive::CmdClickMapHide() {}
 void MainExecutive::CmdVoiceLink() {}
 void MainExecutive::CmdInputLock() {}
@@ -51,16 +40,10 @@ void MainExecutive::CmdClickLineClear() {}
 void MainExecutive::CmdArraySet() {}
 void MainExecutive::CmdArrayGet() {}
 void MainExecutive::CmdStateJump() {}
-void MainExecutive::CmdPopupChoiceList() {}
-void MainExecutive::CmdSelectValue1E() {}
-void MainExecutive::CmdChoiceWindowClear() {}
 void MainExecutive::CmdAutoModeToggle() {}
 void MainExecutive::CmdBgmPlay() {}
 void MainExecutive::CmdBgmStop() {}
 void MainExecutive::CmdSpecialModeEnter() {}
-void MainExecutive::CmdSelectpopChoiceOpen() {}
-void MainExecutive::CmdSelectValue2() {}
-void MainExecutive::CmdSelectWindowOpen() {}
 void MainExecutive::CmdTableGet() {}
 void MainExecutive::CmdBgmSwitch() {}
 void MainExecutive::CmdNumberPictureA() {}
@@ -73,18 +56,12 @@ void MainExecutive::CmdArrayCopy() {}
 void MainExecutive::CmdFadeWait() {}
 void MainExecutive::CmdPngRows() {}
 int MainExecutive::AutoPageDue() { return 0; }
-void MainExecutive::ReopenSetAsideChoice() {}
 int MainExecutive::ReadGlobalSave() { return 1; }
 void MainExecutive::SaveGlobal() {}
 void MainExecutive::RunSettingsDialog() {}
 void MainExecutive::ToggleAutoMode() {}
 void MainExecutive::CheckNextLineRead() {}
 void MainExecutive::BuildSaveImage() {}
-void MainExecutive::SetAsideChoice() {}
-void MainExecutive::OnChoiceClick(int32_t, int32_t) {}
-void MainExecutive::OnChoiceKey(int) {}
-void MainExecutive::OnCancelChoice(int32_t, int32_t) {}
-void MainExecutive::HoverChoice(platform::WindowHandle, int32_t, int32_t) {}
 int MainExecutive::HitFrameMap(int32_t, int32_t) { return -1; }
 int MainExecutive::FrameButtonRefused(int) { return 0; }
 void MainExecutive::HighlightFrameButton(int) {}

@@ -346,6 +346,33 @@ public:
     LayerEntry MovingEntry;
     // ==== end of display-object command ====
 
+    // ==== choices (executive/ChoiceCommands.cpp, ChoiceInput.cpp) ====
+    // The rows of the open choice: the slot list's for kind 4, else the
+    // in-window or pop-up rows.
+    void DrawChoice();
+    // Builds the pop-up's framed box or the slot strip on the top layer and
+    // draws the rows; with no rows the choice closes at once.
+    void OpenPopupWindow();
+    void OpenSelectpopWindow();
+    // The strip of the slot list with the slot marked (-1 none) at the fixed
+    // layout; the slot rectangles, moved onto the screen, go into rects.
+    void BuildSelectpopStrip(int32_t marked, RectList* rects);
+    // The answer of a row by click (byKey false) or digit key.
+    void AnswerChoice(CSelectWin& window, int32_t row, bool byKey);
+    // Stores or jumps to the value, takes the box off and resets the window.
+    void EndChoice(CSelectWin& window, int32_t value, bool byKey);
+    // Puts the box picture on the top layer as the ChoiceBoxEntry.
+    void PlaceChoiceBox(const PicturePtr& box);
+    void RemoveChoiceBox();
+    CSelectWin SetAsideSelectWin;
+    PopupWindow SetAsidePopup;
+    SelectpopWindow SetAsideSelectpop;
+    std::vector<PicturePtr> SetAsideFramePieces;
+    int32_t ChoiceSetAside = 0;
+    int32_t SetAsideKind = 0;
+    LayerEntry ChoiceBoxEntry;
+    // ==== end of choices ====
+
     // ---- sound commands ----
     // Per-character voice switches, by the voice command's character number.
     int32_t CharacterVoiceSwitches[24] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};

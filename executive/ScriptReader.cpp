@@ -45,8 +45,15 @@ void MainExecutive::DispatchCommand(int code) {
 // A line that is no command. Its text is revealed by the script step; only
 // the skip modes finish it here.
 void MainExecutive::TextLine() {
-    // Choice texts are taken by the open choice window once the choice
-    // windows exist.
+    // While the open choice still takes texts, the line is one of its rows.
+    if (ChoiceOpen) {
+        CSelectWin* window = TextWin.ChoiceWindow();
+        if (window && window->Ready == 0) {
+            window->AddChoiceText(WorkingLine);
+            Operands.LineFinished = 1;
+            return;
+        }
+    }
     if (SkipToNextChoice == 1) {
         Operands.LineFinished = 1;
     } else if (SkipToUnread == 1 && !ChoiceOpen) {

@@ -10,15 +10,18 @@
 #include "archives/SystemDefinitions.h"
 #include "common/CData.h"
 #include "common/ScriptRecord.h"
+#include "compositor/RectList.h"
 #include "platform/FontText.h"
 #include "platform/Messages.h"
 #include "textwindow/Backlog.h"
 #include "textwindow/CharLists.h"
-#include "textwindow/ChoicePictures.h"
 #include "textwindow/FrameBuffer.h"
 #include "textwindow/Glyphs.h"
 #include "textwindow/MessageCodes.h"
 #include "textwindow/PageState.h"
+#include "textwindow/PopupWindow.h"
+#include "textwindow/SelectWin.h"
+#include "textwindow/SelectpopWindow.h"
 
 class CAnimation;
 class CDraw;
@@ -106,12 +109,26 @@ public:
     void LoadChoicePictures(LZW& lzw, const SystemDefinitions& defs);
     // WaitMarkAnimation := the cached animation of "C:" (null when none).
     void LoadWaitMark(LZW& lzw, const SystemDefinitions& defs);
-    // Cuts the pop-up frame picture into nine border x border pieces; a
-    // picture missing or too small for them is skipped.
-    void SliceFramePicture();
     CAnimation* WaitMarkAnimation = nullptr;
-    ChoicePictures Choices;
     // ---- end of window frame ----
+
+    // ==== choice windows (textwindow/ChoiceDraw.cpp) ====
+    // The window of the open ChoiceKind (1, 2 the in-window list, 3 the
+    // pop-up, 4 the slot list); null for any other kind.
+    CSelectWin* ChoiceWindow();
+    // Draws the rows of kinds 1 to 3 (and registers them in ChoiceRects),
+    // and of kind 4 into its slots; both make the window ready.
+    void DrawChoices(CDraw& draw, platform::WindowHandle mainWindow);
+    void DrawSelectpopChoices(CDraw& draw, platform::WindowHandle mainWindow);
+    // Moves the highlight to the row under the point; 1 when a row is there.
+    int HoverChoices(CDraw& draw, platform::WindowHandle mainWindow, int32_t x, int32_t y);
+    int HoverSelectpopChoices(CDraw& draw, platform::WindowHandle mainWindow, int32_t x, int32_t y);
+    void ClearHighlight();
+    CSelectWin SelectWin;
+    PopupWindow Popup;
+    SelectpopWindow Selectpop;
+    RectList ChoiceRects;
+    // ==== end of choice windows ====
 
     // ---- character lists ----
     void ParseBreakLists(std::string_view rec2, std::string_view rec3, std::string_view rec4);

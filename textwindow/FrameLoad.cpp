@@ -16,24 +16,6 @@ PicturePtr LoadAtOrigin(LZW& lzw, int32_t n) {
     return lzw.Pictures().Find(n);
 }
 
-// Copies the side x side square at column left and stored row bottomRow of
-// each plane the source holds whole (pictures need not have all four).
-void CopySquare(const CPicture& from, CPicture& to, int32_t left, int32_t bottomRow, int32_t side) {
-    const size_t pixels = size_t(from.Width) * size_t(from.Height);
-    auto copy = [&](const std::vector<uint8_t>& source, std::vector<uint8_t>& target, size_t bytes) {
-        if (source.size() < pixels * bytes || target.size() < size_t(side) * size_t(side) * bytes) return;
-        for (int32_t row = 0; row < side; ++row) {
-            const size_t at = (size_t(bottomRow + row) * size_t(from.Width) + size_t(left)) * bytes;
-            std::copy_n(source.begin() + ptrdiff_t(at), size_t(side) * bytes,
-                        target.begin() + ptrdiff_t(size_t(row) * size_t(side) * bytes));
-        }
-    };
-    copy(from.ColourPlane, to.ColourPlane, 3);
-    copy(from.AlphaPlane, to.AlphaPlane, 3);
-    copy(from.OpaqueMask, to.OpaqueMask, 1);
-    copy(from.PartialMask, to.PartialMask, 1);
-}
-
 }  // namespace
 
 void CTextWin::LoadWindowFrames(LZW& lzw, const SystemDefinitions& defs) {
@@ -72,34 +54,14 @@ void CTextWin::LoadFrameObject(LZW&, int32_t) {}
 void CTextWin::LoadFrameMaps(LZW&) {}
 
 void CTextWin::LoadChoicePictures(LZW& lzw, const SystemDefinitions& defs) {
-    Choices.PopupFrameNumber = defs.Get("P:");
-    Choices.PopupFrame = LoadAtOrigin(lzw, Choices.PopupFrameNumber);
-    Choices.HighlightNumber = defs.Get("S:");
-    Choices.Highlight = LoadAtOrigin(lzw, Choices.HighlightNumber);
-    Choices.NormalNumber = defs.Get("US:");
-    Choices.Normal = LoadAtOrigin(lzw, Choices.NormalNumber);
+    Popup.FramePictureNumber = defs.Get("P:");
+    Popup.FramePicture = LoadAtOrigin(lzw, Popup.FramePictureNumber);
+    Selectpop.HighlightNumber = defs.Get("S:");
+    Selectpop.HighlightPicture = LoadAtOrigin(lzw, Selectpop.HighlightNumber);
+    Selectpop.NormalNumber = defs.Get("US:");
+    Selectpop.NormalPicture = LoadAtOrigin(lzw, Selectpop.NormalNumber);
 }
 
 void CTextWin::LoadWaitMark(LZW& lzw, const SystemDefinitions& defs) {
     WaitMarkAnimation = lzw.FindAnimation(defs.Get("C:"));
-}
-
-void CTextWin::SliceFramePicture() {
-    const CPicture* frame = Choices.PopupFrame.get();
-    if (Choices.PiecesCut == 1 || !frame) return;
-    const int32_t border = frame->Width / 3;
-    // The nine squares must lie inside the picture.
-    if (border <= 0 || frame->Height < 3 * border) return;
-    Choices.Border = border;
-    for (int32_t i = 0; i < 3; ++i)
-        for (int32_t j = 0; j < 3; ++j) {
-            PicturePtr piece = CPicture::New();
-            piece->Create(0, 0, border, border);
-            piece->Flags = frame->Flags;
-            // Square row i from the top; picture rows are stored bottom-up.
-            const int32_t bottomRow = frame->Height - (i + 1) * border;
-            CopySquare(*frame, *piece, j * border, bottomRow, border);
-            Choices.FramePieces.push_back(std::move(piece));
-        }
-    Choices.PiecesCut = 1;
 }

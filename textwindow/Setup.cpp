@@ -57,7 +57,7 @@ void CTextWin::Setup(const SystemDefinitions& defs, std::string_view rec2, std::
     }
     if (lzw) LoadWaitMark(*lzw, defs);
     ParseBreakLists(rec2, rec3, rec4);
-    SliceFramePicture();
+    Popup.SliceFramePicture();
     SetUpDone = 1;
     AltFontSizeActive = 0;
     AltFontSizeSaved = 0;

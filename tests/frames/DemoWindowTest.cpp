@@ -74,8 +74,8 @@ TEST_F(DemoWindow, SetsUpFromTheDefinitionsAndDrawsALineWithRubyIntoTheBackBuffe
     ASSERT_NE(win.WaitMarkAnimation, nullptr);
     EXPECT_GE(win.WaitMarkAnimation->FrameCount, 2);
     EXPECT_NE(engine.Archives.Pictures().Find(win.WaitMarkAnimation->Picture), nullptr);
-    EXPECT_NE(win.Choices.PopupFrame, nullptr);
-    EXPECT_EQ(win.Choices.FramePieces.size(), 9u);
+    EXPECT_NE(win.Popup.FramePicture, nullptr);
+    EXPECT_EQ(win.Popup.FramePieces.size(), 9u);
     ASSERT_GE(win.FontIndex0, 0) << "a Japanese font is installed";
 
     // The first message line of scene 0 that holds ruby.

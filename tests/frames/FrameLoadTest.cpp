@@ -68,16 +68,16 @@ TEST_F(FrameLoad, FramePictureStandsAtTheBottomWithTheWaitMarkAndChoicePictures)
     EXPECT_EQ(win.WaitMarkAnimation->Picture, 2);
     EXPECT_EQ(win.WaitMarkAnimation->Width, 200);
 
-    EXPECT_EQ(win.Choices.Highlight, lzw.Pictures().Find(2));
-    EXPECT_EQ(win.Choices.Normal, nullptr) << "a missing picture is skipped";
-    ASSERT_EQ(win.Choices.PopupFrame, lzw.Pictures().Find(1));
+    EXPECT_EQ(win.Selectpop.HighlightPicture, lzw.Pictures().Find(2));
+    EXPECT_EQ(win.Selectpop.NormalPicture, nullptr) << "a missing picture is skipped";
+    ASSERT_EQ(win.Popup.FramePicture, lzw.Pictures().Find(1));
 
     // The pop-up frame in nine pieces, row by row from the top.
-    EXPECT_EQ(win.Choices.PiecesCut, 1);
-    EXPECT_EQ(win.Choices.Border, 10);
-    ASSERT_EQ(win.Choices.FramePieces.size(), 9u);
+    EXPECT_EQ(win.Popup.PiecesCut, 1);
+    EXPECT_EQ(win.Popup.Border, 10);
+    ASSERT_EQ(win.Popup.FramePieces.size(), 9u);
     for (size_t k = 0; k < 9; ++k) {
-        const CPicture& piece = *win.Choices.FramePieces[k];
+        const CPicture& piece = *win.Popup.FramePieces[k];
         EXPECT_EQ(piece.Width, 10);
         EXPECT_EQ(piece.Height, 10);
         EXPECT_EQ(piece.CountByte, 233);
@@ -92,15 +92,15 @@ TEST_F(FrameLoad, FramePictureStandsAtTheBottomWithTheWaitMarkAndChoicePictures)
 
 TEST_F(FrameLoad, PopUpFramesTooSmallForTheirPiecesAreNotCut) {
     SetUpWindow({{"T:", 0}, {"P:", 3}});
-    EXPECT_NE(win.Choices.PopupFrame, nullptr);
-    EXPECT_EQ(win.Choices.PiecesCut, 0);
-    EXPECT_TRUE(win.Choices.FramePieces.empty());
+    EXPECT_NE(win.Popup.FramePicture, nullptr);
+    EXPECT_EQ(win.Popup.PiecesCut, 0);
+    EXPECT_TRUE(win.Popup.FramePieces.empty());
 
     CTextWin other;
     lzw.LoadPicture(4, 0, 0);
-    other.Choices.PopupFrame = lzw.Pictures().Find(4);
-    other.SliceFramePicture();
-    EXPECT_TRUE(other.Choices.FramePieces.empty()) << "30 x 12 holds no 10 x 10 squares in three rows";
+    other.Popup.FramePicture = lzw.Pictures().Find(4);
+    other.Popup.SliceFramePicture();
+    EXPECT_TRUE(other.Popup.FramePieces.empty()) << "30 x 12 holds no 10 x 10 squares in three rows";
 }
 
 TEST_F(FrameLoad, FrameNumbersBeyondThePicturesLoadNoFrame) {
@@ -109,7 +109,7 @@ TEST_F(FrameLoad, FrameNumbersBeyondThePicturesLoadNoFrame) {
     SetUpWindow({{"T:", 5000}, {"C:", 40}, {"P:", 60}, {"S:", -1}, {"US:", 61}});
     EXPECT_EQ(win.FrameKind, -1);
     EXPECT_EQ(win.WaitMarkAnimation, nullptr);
-    EXPECT_EQ(win.Choices.PopupFrame, nullptr);
-    EXPECT_TRUE(win.Choices.FramePieces.empty());
+    EXPECT_EQ(win.Popup.FramePicture, nullptr);
+    EXPECT_TRUE(win.Popup.FramePieces.empty());
     EXPECT_EQ(win.SetUpDone, 1);
 }

@@ -1,0 +1,150 @@
+// The answer of the open choice by click, digit key or cancel, the hover
+// highlight, and setting a choice aside while a button's scene runs.
+#include "executive/MainExecutive.h"
+
+namespace {
+
+bool InsideScreen(const CDraw& d, int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x < d.ScreenWidth && y < d.ScreenHeight;
+}
+
+// The live pop-up's frame pieces and their engine copy: whichever holds them
+// gives them to the other.
+void KeepFramePieces(std::vector<PicturePtr>& live, std::vector<PicturePtr>& copy) {
+    if (!live.empty()) {
+        copy = live;
+    } else {
+        live = copy;
+        copy.clear();
+    }
+}
+
+}  // namespace
+
+void MainExecutive::EndChoice(CSelectWin& window, int32_t value, bool byKey) {
+    if (window.AnswerMode == 1) SetVariable(window.AnswerVariable, value);
+    if (window.AnswerMode == 2) RestartAtLine(value);
+    const int32_t kind = TextWin.Page.ChoiceKind;
+    if (kind == 3 || kind == 4) {
+        RemoveChoiceBox();
+        TextWin.Popup.BoxPicture.reset();
+        TextWin.Selectpop.BoxPicture.reset();
+    }
+    window.AnswerMode = 0;
+    Mode = ModeText;
+    ChoiceOpen = 0;
+    window.Reset();
+    if (byKey)
+        TextWin.SuspendPageWait();
+    else
+        TextWin.Page.PageWait = 0;
+    CmdPageNew();
+    TextWin.Page.PageEndPending = 0;
+    TextWin.Page.WaitIconEnabled = 1;
+}
+
+void MainExecutive::AnswerChoice(CSelectWin& window, int32_t row, bool byKey) {
+    TextWin.ClearHighlight();
+    EndChoice(window, window.ValueOf(row), byKey);
+}
+
+void MainExecutive::OnChoiceClick(int32_t x, int32_t y) {
+    if (!ChoiceOpen) return;
+    CSelectWin* window = TextWin.ChoiceWindow();
+    const int row = TextWin.ChoiceRects.HitTest(x, y);
+    if (window && row != -1 && row < window->RowCount() && window->Ready != 0) AnswerChoice(*window, row, false);
+}
+
+void MainExecutive::OnChoiceKey(int index) {
+    if (InputLocked || !ChoiceOpen) return;
+    CSelectWin* window = TextWin.ChoiceWindow();
+    const int rects = int(TextWin.ChoiceRects.Rects().size());
+    if (window && window->Ready != 0 && index >= 0 && index < rects && index < window->RowCount())
+        AnswerChoice(*window, index, true);
+}
+
+void MainExecutive::OnCancelChoice(int32_t, int32_t) {
+    if (InputLocked || LayerMoveActive || !ChoiceOpen) return;
+    CSelectWin* window = TextWin.ChoiceWindow();
+    if (!window) return;
+    if (window->CancelValue == -1) {
+        OnCancel();
+        return;
+    }
+    EndChoice(*window, window->CancelValue, true);
+}
+
+void MainExecutive::HoverChoice(platform::WindowHandle window, int32_t x, int32_t y) {
+    if (InputLocked || !ChoiceOpen) return;
+    CSelectWin* rows = TextWin.ChoiceWindow();
+    if (!rows || rows->Ready == 0) return;
+    if (TextWin.Page.ChoiceKind == 4) {
+        SelectpopWindow& list = TextWin.Selectpop;
+        const int slot = TextWin.ChoiceRects.HitTest(x, y);
+        if (slot != list.Highlight) {
+            // The strip is built again with the slot under the pointer marked.
+            RemoveChoiceBox();
+            list.BoxPicture.reset();
+            BuildSelectpopStrip(slot, nullptr);
+            PlaceChoiceBox(list.BoxPicture);
+        }
+        if (InsideScreen(Draw, x, y)) TextWin.HoverSelectpopChoices(Draw, window, x, y);
+    } else {
+        TextWin.HoverChoices(Draw, window, x, y);
+    }
+    QueueDirtyRect(TextWin.DirtyRect);
+}
+
+void MainExecutive::SetAsideChoice() {
+    if (ChoiceOpen) {
+        TextWin.SetAsideRow = TextWin.HighlightedRow;
+        SetAsideSelectWin.CopyFrom(TextWin.SelectWin);
+        KeepFramePieces(TextWin.Popup.FramePieces, SetAsideFramePieces);
+        SetAsidePopup.CopyFrom(TextWin.Popup);
+        SetAsideSelectpop.CopyFrom(TextWin.Selectpop);
+        SetAsideKind = TextWin.Page.ChoiceKind;
+        ChoiceSetAside = 1;
+        ChoiceOpen = 0;
+        Mode = ModeText;
+        RemoveChoiceBox();
+        TextWin.Popup.BoxPicture.reset();
+        TextWin.Selectpop.BoxPicture.reset();
+        TextWin.SelectWin.Reset();
+        TextWin.Popup.Reset();
+        TextWin.Selectpop.Reset();
+    }
+    TextWin.SuspendPageWait();
+}
+
+void MainExecutive::ReopenSetAsideChoice() {
+    MenuCallActive = 0;
+    if (ChoiceSetAside != 1) return;
+    const int32_t kind = SetAsideKind;
+    TextWin.Page.ChoiceKind = kind;
+    TextWin.HighlightedRow = TextWin.SetAsideRow;
+    TextWin.SelectWin.CopyFrom(SetAsideSelectWin);
+    if (kind == 3) {
+        KeepFramePieces(TextWin.Popup.FramePieces, SetAsideFramePieces);
+        TextWin.Popup.CopyFrom(SetAsidePopup);
+    } else if (kind == 4) {
+        TextWin.Selectpop.CopyFrom(SetAsideSelectpop);
+    }
+    SetAsidePopup.BoxPicture.reset();
+    SetAsideSelectpop.BoxPicture.reset();
+    ChoiceSetAside = 0;
+    ChoiceOpen = 1;
+    Mode = ModeChoice;
+    RedrawTextWindow();
+    if (kind == 3) {
+        TextWin.Popup.Redraw = 1;
+        OpenPopupWindow();
+    } else if (kind == 4) {
+        TextWin.Selectpop.Redraw = 1;
+        OpenSelectpopWindow();
+    } else {
+        TextWin.SelectWin.Redraw = 1;
+        DrawChoice();
+        QueueDirtyRect(TextWin.DirtyRect);
+    }
+    TextWin.Page.PageWait = 1;
+}
