@@ -71,14 +71,11 @@ void MainExecutive::CmdPopupChoiceList() {}
 void MainExecutive::CmdSelectValue1E() {}
 void MainExecutive::CmdChoiceWindowClear() {}
 void MainExecutive::CmdAutoModeToggle() {}
-void MainExecutive::CmdBgmPlay() {}
-void MainExecutive::CmdBgmStop() {}
 void MainExecutive::CmdSpecialModeEnter() {}
 void MainExecutive::CmdSelectpopChoiceOpen() {}
 void MainExecutive::CmdSelectValue2() {}
 void MainExecutive::CmdSelectWindowOpen() {}
 void MainExecutive::CmdTableGet() {}
-void MainExecutive::CmdBgmSwitch() {}
 void MainExecutive::CmdNumberPictureA() {}
 void MainExecutive::CmdNumberPictureB() {}
 void MainExecutive::CmdNumberPictureC() {}
@@ -87,7 +84,6 @@ void MainExecutive::CmdNumberSlotSet() {}
 void MainExecutive::CmdInterpolate() {}
 void MainExecutive::CmdRandom() {}
 void MainExecutive::CmdArrayCopy() {}
-void MainExecutive::CmdFadeWait() {}
 void MainExecutive::CmdPngRows() {}
 int MainExecutive::AutoPageDue() { return 0; }
 void MainExecutive::StepTimedWait() { TimedWaitActive = 0; }
