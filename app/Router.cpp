@@ -125,7 +125,7 @@ void CVelamorApp::HandleCommonMessage(platform::WindowHandle h, uint32_t m, uint
             if (w == platform::VK_RETURN) ToggleFullScreen();
             break;
         case platform::WM_COMMAND: OnMenuCommand(h, uint32_t(platform::LoWord(w))); break;
-        case platform::WM_TIMER: engine.Audio.RunFader(); break;
+        case platform::WM_TIMER: engine.UpdateFades(); break;
         case platform::WM_MOUSEMOVE:
             MouseX = platform::XFromLParam(l);
             MouseY = platform::YFromLParam(l);

@@ -41,11 +41,8 @@ void MainExecutive::CmdArraySet() {}
 void MainExecutive::CmdArrayGet() {}
 void MainExecutive::CmdStateJump() {}
 void MainExecutive::CmdAutoModeToggle() {}
-void MainExecutive::CmdBgmPlay() {}
-void MainExecutive::CmdBgmStop() {}
 void MainExecutive::CmdSpecialModeEnter() {}
 void MainExecutive::CmdTableGet() {}
-void MainExecutive::CmdBgmSwitch() {}
 void MainExecutive::CmdNumberPictureA() {}
 void MainExecutive::CmdNumberPictureB() {}
 void MainExecutive::CmdNumberPictureC() {}
@@ -53,7 +50,6 @@ void MainExecutive::CmdNumberSlotSet() {}
 void MainExecutive::CmdInterpolate() {}
 void MainExecutive::CmdRandom() {}
 void MainExecutive::CmdArrayCopy() {}
-void MainExecutive::CmdFadeWait() {}
 void MainExecutive::CmdPngRows() {}
 int MainExecutive::AutoPageDue() { return 0; }
 int MainExecutive::ReadGlobalSave() { return 1; }

@@ -476,4 +476,13 @@ public:
     // ==== end of picture and wait commands ====
     // Per scene id: line key (the LineIndex after the line) -> 1 read, 0 not.
     std::map<int32_t, std::map<int32_t, int8_t>> ReadMarks;
+
+    // ---- streamed music (MusicCommands.cpp) ----
+    // Timer 1: one step of the music fades.
+    void UpdateFades();
+    // FadeWait: waits for a throw-away thread's end, servicing the fades.
+    void WaitServicingFades();
+    // The music switch: 1 on, 0 off, other values ignored.
+    void SetBgmEnabled(int32_t on);
+    Sound::TrackLoader StreamLoader();
 };

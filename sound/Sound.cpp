@@ -1,8 +1,11 @@
 #include "sound/Sound.h"
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "platform/Platform.h"
+#include "sound/SoundChannel.h"
 #include "sound/SoundKey.h"
 
 Sound::Sound() {
@@ -14,6 +17,7 @@ Sound::Sound() {
 
 Sound::~Sound() {
     ShutdownAll();
+    Channels.clear();
     ReadBuffer.Free();
 }
 
@@ -24,8 +28,32 @@ void Sound::LoadState() { BeginRead(); }
 // The device of the installed backend; without one nothing is played.
 void Sound::CreateDevice(uintptr_t) { SoundDevice = platform::AudioDevice(); }
 
-void Sound::ShutdownAll() { ReleaseOneShots(); }
-void Sound::CreateChannels(int count) { ChannelCount = count; }
+// Every open channel's ring is stopped and released under its lock, and its
+// worker told to quit and waited for; then the events are closed.
+void Sound::ShutdownAll() {
+    for (auto& channel : Channels) {
+        {
+            std::lock_guard<std::mutex> lock(channel->Lock);
+            if (channel->Ring) channel->Ring->Stop();
+            channel->Ring.reset();
+            channel->Active = channel->Playing = 0;
+        }
+        channel->StopWorker();
+    }
+    for (auto& channel : Channels) channel->Events.CloseEvent();
+    ReleaseOneShots();
+}
+
+// One channel per streamed-music entry; its index is the track number.
+void Sound::CreateChannels(int count) {
+    Channels.clear();
+    for (int i = 0; i < std::max(count, 0); ++i) Channels.push_back(std::make_unique<SoundChannel>(i));
+    ChannelCount = int(Channels.size());
+}
+
+SoundChannel* Sound::Channel(int32_t track) const {
+    return track >= 0 && track < int32_t(Channels.size()) ? Channels[size_t(track)].get() : nullptr;
+}
 
 void Sound::ReleaseOneShots() {
     for (auto& buffer : OneShots) buffer.reset();
@@ -46,8 +74,9 @@ int Sound::SetBgmVolume(int32_t volume) {
     return 0;
 }
 
-// Each frame step: the end of the pending voice.
+// Each frame step: the end of a play-once track, then of the pending voice.
 int Sound::Update() {
+    CompleteHandOver();
     if (VoicePending != 1) return 0;
     platform::SoundBuffer* voice = OneShot(Voice);
     if (!voice) return 1;

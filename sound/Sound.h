@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,8 @@ enum OneShotKind : int32_t {
 };
 
 // The sound manager: one-shot sounds, streamed music, the fader.
+class SoundChannel;
+
 class Sound : public CData {
 public:
     // The largest PCM a one-shot may decode to (about six minutes of
@@ -31,8 +34,6 @@ public:
     // Voice end and unducking; 1 when a pending voice failed to load.
     int Update();
     void StepMediaBgmFadeOut(uint32_t) {}
-    // Timer 1: one step of every running fade.
-    void RunFader() {}
     // Stops and releases every channel and the device.
     void ShutdownAll();
     void CreateChannels(int count);
@@ -57,9 +58,28 @@ public:
     void ReleaseOneShots();
     platform::SoundBuffer* OneShot(int kind) const;
 
-    // ---- music volume (the streamed channels come with the music) ----
+    // ---- music volume ----
     void SetChannelVolumes(int32_t volume);
     void FadeChannelsTo(int32_t target);
+
+    // ---- streamed music: channels, fader and track hand-over ----
+    static constexpr int32_t StreamHeaderBytes = 12;
+    // A looped track is kept decoded whole; a longer one is cut.
+    static constexpr int64_t MaxLoopedTrackBytes = int64_t(64) << 20;
+    static constexpr int32_t MaxStreamBufferSeconds = 10;
+    // Loads streamed-music entry n into the buffer (LZW::LoadStreamMusic).
+    using TrackLoader = std::function<int(int32_t track, ByteBuffer& into)>;
+
+    int OpenStream(SoundChannel& channel);
+    int OpenChannelDecoder(SoundChannel& channel, platform::PcmFormat& format);
+    // Timer 1 and FadeWait: one FadeTick of every running fade.
+    void UpdateFades();
+    void BgmPlay(const TrackLoader& load, int32_t track, int32_t fadeMs, bool skipping);
+    void BgmStop(int32_t fadeMs, bool skipping);
+    void BgmSwitch(const TrackLoader& load, int32_t track);
+    void ForceHandOver(int startQueued);
+    void SetBgmEnabled(const TrackLoader& load, int32_t on);
+    SoundChannel* Channel(int32_t track) const;
 
     // ---- internal steps of LoadOneShot ----
     bool DecodeOgg(platform::PcmFormat& format);
@@ -104,8 +124,22 @@ public:
     int32_t VoiceDeferred = 0;
     int32_t HandOverPending = 0;
     int32_t QueuedTrack = -1;
+    std::vector<std::unique_ptr<SoundChannel>> Channels;
+    uint32_t RingSize = 0;
+    // Test mode: the fader waits until each worker it wakes has done its
+    // refill, so that the test clock alone decides what is heard.
+    bool WaitForRefills = false;
 
 private:
+    int FailOpen(SoundChannel& channel);
+    int LoadAndOpen(const TrackLoader& load, SoundChannel& channel);
+    void StartOpened(SoundChannel& channel);
+    void StopChannel(SoundChannel& channel);
+    void TakeBack(SoundChannel& channel);
+    void FadeOut(SoundChannel& channel, int32_t fadeMs);
+    double FadeTarget() const { return BgmVolume == 0 ? -1.0 : double(BgmVolume); }
+    void CompleteHandOver();
+    void StartQueued();
     void RestartOneShot(int kind, int32_t volume);
     void ReleaseOneShot(int kind);
     void UnduckAfterVoice();

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -126,13 +127,14 @@ private:
     DisplayMode shown_;
     void Hold(WindowHandle owner, uint32_t ms);
 
-    uint32_t now_ = 1000;
+    // Atomic: the music's worker threads read it through the speakers.
+    std::atomic<uint32_t> now_{1000};
     WindowHandle next_ = 1;
     WindowHandle main_ = 0;
     std::map<WindowHandle, Window> windows_;
     std::deque<Answer> answers_;
     std::vector<Box> boxes_;
-    HeadlessSound speakers_{[this] { return now_; }};
+    HeadlessSound speakers_{[this] { return now_.load(); }};
 };
 
 }  // namespace platform

@@ -18,6 +18,7 @@ std::unique_ptr<SoundBuffer> HeadlessSound::CreateBuffer(const PcmFormat& format
 }
 
 void HeadlessSound::Sync() {
+    std::lock_guard<std::recursive_mutex> lock(syncMutex_);
     uint32_t now = clock_();
     int32_t elapsed = int32_t(now - lastTick_);
     lastTick_ = now;
@@ -60,6 +61,7 @@ void HeadlessSound::Keep(const int16_t* frames, uint32_t count) {
 }
 
 int32_t HeadlessSound::PeakBetween(uint32_t fromTick, uint32_t toTick) {
+    std::lock_guard<std::recursive_mutex> lock(syncMutex_);
     Sync();
     auto frameAt = [this](uint32_t tick) {
         return uint64_t(uint32_t(tick - startTick_)) * kRate / 1000;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/Mixer.h"
@@ -30,6 +31,7 @@ public:
     void LoseAllBuffers() { mixer_->LoseAll(); }
 
     // The heard output: stereo frames, interleaved, from the first kept one.
+    // Read it while no worker thread touches a buffer.
     const std::vector<int16_t>& Heard() const { return heard_; }
     uint64_t FramesMixed() const { return framesMixed_; }
     // The largest sample magnitude heard between two clock ticks (mixes
@@ -40,6 +42,9 @@ private:
     void Keep(const int16_t* frames, uint32_t count);
     void KeepSilence(uint64_t count);
 
+    // Sync runs on whichever thread touches a buffer (the music's workers
+    // too); it and PeakBetween take this lock.
+    std::recursive_mutex syncMutex_;
     std::function<uint32_t()> clock_;
     std::shared_ptr<Mixer> mixer_;
     uint32_t startTick_ = 0;
