@@ -18,7 +18,6 @@ void MainExecutive::CmdAnimationRelease() {}
 void MainExecutive::CmdClickMapOpen() {}
 void MainExecutive::CmdWait() {}
 void MainExecutive::CmdClickMapClose() {}
-void MainExecutive::CmdSaveGlobal() {}
 void MainExecutive::CmdClickMapOpenEnabled() {}
 void MainExecutive::CmdButtonEnable() {}
 void MainExecutive::CmdPictureKeep() {}
@@ -92,8 +91,6 @@ void MainExecutive::CmdPngRows() {}
 int MainExecutive::AutoPageDue() { return 0; }
 void MainExecutive::StepTimedWait() { TimedWaitActive = 0; }
 void MainExecutive::ReopenSetAsideChoice() {}
-int MainExecutive::ReadGlobalSave() { return 1; }
-void MainExecutive::SaveGlobal() {}
 void MainExecutive::RunSettingsDialog() {}
 void MainExecutive::ToggleAutoMode() {}
 void MainExecutive::CheckNextLineRead() {}
