@@ -21,6 +21,7 @@ struct GlobalSaveHead {
     int32_t FontIndex[3] = {-1, -1, -1};
     int32_t SkipUnreadAllowed = 0;
     int32_t ScreenValues[3] = {};  // the screen page's three further values
+    bool operator==(const GlobalSaveHead&) const = default;
 };
 
 // The settings after the check word.
@@ -44,6 +45,7 @@ struct GlobalSaveTail {
     int32_t SkipCutsEffects = 0;
     int32_t EffectsOff = 0;
     int32_t ScreenSecondValue = 0;
+    bool operator==(const GlobalSaveTail&) const = default;
 };
 
 struct GlobalSaveData {
