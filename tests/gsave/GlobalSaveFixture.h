@@ -49,6 +49,16 @@ protected:
     void WriteSave(const std::string& bytes) const {
         std::ofstream(SavePath(), std::ios::binary) << bytes;
     }
+    // Where the packed game's file has its global variables (after the read
+    // marks), its two flag bytes, its check word and its tail.
+    static size_t GlobalsAt(const std::string& file) {
+        size_t at = 64;
+        for (int scene = 0; scene < 2; ++scene) at += 4 + size_t(uint8_t(file.at(at)));
+        return at;
+    }
+    static size_t FlagsAt(const std::string& file) { return GlobalsAt(file) + 6 * 4; }
+    static size_t CheckAt(const std::string& file) { return FlagsAt(file) + 2; }
+    static size_t TailAt(const std::string& file) { return CheckAt(file) + 4; }
     // The shape of the packed game's file.
     static GlobalSaveLayout Shape() { return {kVersion, 2, 5, 13}; }
 };
