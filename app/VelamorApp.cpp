@@ -6,7 +6,11 @@
 
 #include "resources/Resources.h"
 
-CVelamorApp::CVelamorApp() : mainWnd_(*this) {}
+CVelamorApp::CVelamorApp() : mainWnd_(*this) {
+    // The global save keeps the display settings that the application holds.
+    engine.FullScreenSetting = &FullScreen;
+    engine.SoftwareScalingSetting = &SoftwareScaling;
+}
 
 CVelamorApp::~CVelamorApp() = default;
 
@@ -54,6 +58,7 @@ bool CVelamorApp::StartUp() {
     // ask or save: go straight to the loop.
     if (!engine.InitDone) return true;
 
+    engine.ChooseSaveFolder();
     if (engine.ReadGlobalSave() == 0) return false;
     CollectRefreshRates();
     if (FullScreen == 1 && !TryFullScreen()) FullScreen = 0;

@@ -5,7 +5,6 @@
 
 void MainExecutive::CmdClickMapOpen() {}
 void MainExecutive::CmdClickMapClose() {}
-void MainExecutive::CmdSaveGlobal() {}
 void MainExecutive::CmdClickMapOpenEnabled() {}
 void MainExecutive::CmdButtonEnable() {}
 void MainExecutive::CmdBgmFilePlay() {}
@@ -52,8 +51,6 @@ void MainExecutive::CmdRandom() {}
 void MainExecutive::CmdArrayCopy() {}
 void MainExecutive::CmdPngRows() {}
 int MainExecutive::AutoPageDue() { return 0; }
-int MainExecutive::ReadGlobalSave() { return 1; }
-void MainExecutive::SaveGlobal() {}
 void MainExecutive::RunSettingsDialog() {}
 void MainExecutive::ToggleAutoMode() {}
 void MainExecutive::CheckNextLineRead() {}

@@ -11,6 +11,7 @@
 #include "common/DirtyRectQueue.h"
 #include "common/ScriptRecord.h"
 #include "executive/CommandOperands.h"
+#include "saves/GlobalSave.h"
 #include "compositor/CDraw.h"
 #include "platform/Platform.h"
 #include "sound/MoviePlayer.h"
@@ -372,6 +373,25 @@ public:
     int32_t SetAsideKind = 0;
     LayerEntry ChoiceBoxEntry;
     // ==== end of choices ====
+    // ==== save folder and global save (executive/GlobalSaveCommands.cpp) ====
+    // SaveFolder := the save folder of ModuleDir, created level by level when
+    // it lies below the application-data folder.
+    void ChooseSaveFolder();
+    void WriteGlobalSave();
+    // The stored text speed and sound switches, once the head was read.
+    void ApplyGlobalSettings();
+    void SetTextSpeedChoice(int32_t code);
+    // The global save's fields as the engine holds them now, and back.
+    GlobalSaveData CollectGlobalSave();
+    void ApplyGlobalSaveHead(const GlobalSaveData& data);
+    void ApplyGlobalSaveBody(const GlobalSaveData& data);
+    void ApplyGlobalSaveTail(const GlobalSaveTail& tail);
+    GlobalSaveLayout GlobalSaveShape();
+    KeptGlobalSettings KeptSettings;
+    // The application's FullScreen and SoftwareScaling; null: KeptSettings'.
+    int32_t* FullScreenSetting = nullptr;
+    int32_t* SoftwareScalingSetting = nullptr;
+    // ==== end of save folder and global save ====
 
     // ---- sound commands ----
     // Per-character voice switches, by the voice command's character number.

@@ -3,6 +3,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "platform/MessageQueue.h"
@@ -31,6 +32,17 @@ std::string Backend::ModuleFileName() {
 }
 
 std::time_t Backend::TimeOfDay() { return std::time(nullptr); }
+
+std::vector<std::string> Backend::ProgramFilesFolders() { return {"/usr", "/opt"}; }
+
+std::string Backend::AppDataFolder() {
+    // A relative XDG_DATA_HOME is invalid and ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/share";
+    return std::string();
+}
 
 namespace {
 
@@ -77,6 +89,8 @@ void Sleep(uint32_t ms) { Current().Sleep(ms); }
 std::string ModuleFileName() { return Current().ModuleFileName(); }
 std::time_t TimeOfDay() { return Current().TimeOfDay(); }
 SoundDevice* AudioDevice() { return Current().Audio(); }
+std::vector<std::string> ProgramFilesFolders() { return Current().ProgramFilesFolders(); }
+std::string AppDataFolder() { return Current().AppDataFolder(); }
 
 static std::string& CommandLineText() {
     static std::string text;

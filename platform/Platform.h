@@ -129,6 +129,14 @@ public:
     // The sound device that mixes every sound buffer into the output; null
     // when the backend has none (the engine then plays nothing).
     virtual SoundDevice* Audio() { return nullptr; }
+
+    // ---- special folders (the save folder's choice) ----
+    // The folders that installed programs live below (/usr and /opt), and
+    // the user's application-data folder ($XDG_DATA_HOME, else
+    // ~/.local/share; empty when neither is known). No trailing slash.
+    virtual std::vector<std::string> ProgramFilesFolders();
+    virtual std::string AppDataFolder();
+    // ---- end of special folders ----
 };
 
 // The installed backend; before any is installed, a stand-in that has only
@@ -145,6 +153,10 @@ std::time_t TimeOfDay();
 void SetCommandLine(int argc, char** argv);
 void SetCommandLine(const std::string& line);
 std::string CommandLine();
+
+// ---- special folders ----
+std::vector<std::string> ProgramFilesFolders();
+std::string AppDataFolder();
 
 // ---- sound ----
 // The installed backend's sound device, or null.

@@ -52,6 +52,13 @@ public:
     std::string moduleFileName = "/nonexistent/velamor";
     std::time_t timeOfDay = 1700000000;
 
+    // Special folders the tests choose; the defaults never name a real
+    // folder of the machine.
+    std::vector<std::string> ProgramFilesFolders() override { return programFilesFolders; }
+    std::string AppDataFolder() override { return appDataFolder; }
+    std::vector<std::string> programFilesFolders = {"/usr", "/opt"};
+    std::string appDataFolder = "/nonexistent/appdata";
+
     // Input, stamped with the clock and queued in order.
     void Inject(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
     void KeyDown(uint32_t vk, bool alt = false);

@@ -11,8 +11,10 @@ protected:
     void SetUp() override {
         GameFolderTest::SetUp();
         namespace fs = std::filesystem;
+        // The archives only: a global save left by playing the demo stays behind.
         for (const fs::directory_entry& e : fs::directory_iterator(VELAMOR_DEMO_GAME_DIR))
-            if (e.path().extension() == ".dat") fs::copy_file(e.path(), folder / e.path().filename());
+            if (e.path().extension() == ".dat" && e.path().filename() != "gsave00.dat")
+                fs::copy_file(e.path(), folder / e.path().filename());
         Launch();
     }
 };
