@@ -70,7 +70,7 @@ void CVelamorApp::HandleChoiceModeMessage(platform::WindowHandle h, uint32_t m, 
     switch (m) {
         case platform::WM_MOVE:
         case platform::WM_PAINT:
-            // Redrawing the open choices comes with the choice windows.
+            if (engine.TextWin.Shown) engine.DrawChoice();
             PaintBackBuffer();
             break;
         case platform::WM_KEYDOWN:
