@@ -17,17 +17,14 @@ void MainExecutive::CmdBgmFileFade() {}
 void MainExecutive::CmdSaveQuick() {}
 void MainExecutive::CmdLoadQuick() {}
 void MainExecutive::CmdClickMapHide() {}
-void MainExecutive::CmdVoiceLink() {}
 void MainExecutive::CmdInputLock() {}
 void MainExecutive::CmdInputUnlock() {}
 void MainExecutive::CmdObjectAnimationsPause() {}
 void MainExecutive::CmdObjectAnimationsResume() {}
 void MainExecutive::CmdRightClickLock() {}
 void MainExecutive::CmdRightClickUnlock() {}
-void MainExecutive::CmdVoicePlay2() {}
 void MainExecutive::CmdZoomTransition() {}
 void MainExecutive::CmdTileTransition() {}
-void MainExecutive::CmdLoopSoundPlay() {}
 void MainExecutive::CmdSkipStop() {}
 void MainExecutive::CmdChoiceSkipAsk() {}
 void MainExecutive::CmdNoMoreChoices() {}
@@ -67,6 +64,4 @@ void MainExecutive::HideFrameMap(int32_t) {}
 void MainExecutive::DrawFrameMap() {}
 void MainExecutive::ApplyPendingActions() { Draw.ApplyPendingActions(Archives, 0); }
 void MainExecutive::CommitWithoutTransition() {}
-void MainExecutive::CutVoiceOnClick() {}
-void MainExecutive::CutHeldVoice() {}
 void MainExecutive::CloseMovieOnClick() {}

@@ -16,11 +16,6 @@ const char kDeleteAndRestart[] = "\"gsave00.dat\"を削除後、再び起動し�
 
 int32_t& Linked(int32_t* link, int32_t& kept) { return link ? *link : kept; }
 
-// A switch takes 0 or 1; any other stored value leaves it as it is.
-void TakeSwitch(int32_t value, int32_t& target) {
-    if (value == 0 || value == 1) target = value;
-}
-
 }  // namespace
 
 void MainExecutive::ChooseSaveFolder() {
@@ -207,10 +202,10 @@ void MainExecutive::ApplyGlobalSaveTail(const GlobalSaveTail& t) {
 void MainExecutive::ApplyGlobalSettings() {
     const KeptGlobalSettings& kept = KeptSettings;
     if (kept.TextSpeedChoice != 0) SetTextSpeedChoice(kept.TextSpeedChoice);
-    // Nothing plays before the game loop, so the switches only need setting.
-    TakeSwitch(kept.VoiceOn, Audio.VoiceEnabled);
-    TakeSwitch(kept.EffectOn, Audio.EffectEnabled);
-    TakeSwitch(kept.MusicOn, Audio.BgmEnabled);
+    // The switches ignore stored values other than 0 and 1.
+    SetVoiceEnabled(kept.VoiceOn);
+    SetEffectEnabled(kept.EffectOn);
+    SetBgmEnabled(kept.MusicOn);
 }
 
 void MainExecutive::SetTextSpeedChoice(int32_t code) {

@@ -394,6 +394,12 @@ public:
     // ==== end of save folder and global save ====
 
     // ---- sound commands ----
+    // The sound switches (1 on, 0 off, other values ignored) and the loader
+    // of sound-effect entries that the loop and button sounds use.
+    void SetVoiceEnabled(int32_t on);
+    void SetEffectEnabled(int32_t on);
+    void SetLoopSoundEnabled(int32_t on);
+    Sound::EffectLoader EffectLoader();
     // Per-character voice switches, by the voice command's character number.
     int32_t CharacterVoiceSwitches[24] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     // ---- end of sound commands ----

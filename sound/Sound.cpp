@@ -21,10 +21,6 @@ Sound::~Sound() {
     ReadBuffer.Free();
 }
 
-// The saved sound state comes with the sound commands.
-void Sound::SaveState() { BeginWrite(); }
-void Sound::LoadState() { BeginRead(); }
-
 // The device of the installed backend; without one nothing is played.
 void Sound::CreateDevice(uintptr_t) { SoundDevice = platform::AudioDevice(); }
 
@@ -86,6 +82,7 @@ int Sound::Update() {
         UnduckAfterVoice();
     } else if (status == platform::SoundStatusPlaying && !IsVoicePlaying()) {
         VoicePending = 0;
+        VoiceHold = 0;  // the voice is over: a held script goes on
         UnduckAfterVoice();
     }
     platform::Sleep(1);

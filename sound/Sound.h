@@ -81,6 +81,18 @@ public:
     void SetBgmEnabled(const TrackLoader& load, int32_t on);
     SoundChannel* Channel(int32_t track) const;
 
+    // ---- sound switches and button sounds (SoundSwitches.cpp) ----
+    // Loads sound-effect entry n into the buffer (LZW::LoadSoundEffect).
+    using EffectLoader = std::function<int(int32_t entry, ByteBuffer& into)>;
+    // The switches take 1 on and 0 off; other values are ignored.
+    void SetVoiceEnabled(int32_t on);
+    void SetEffectEnabled(const EffectLoader& load, int32_t on);
+    void SetLoopSoundEnabled(const EffectLoader& load, int32_t on);
+    void PlayButtonSoundEntry(const EffectLoader& load, int32_t n);
+    // LoopSoundPlay: n -1 stops and forgets the loop sound.
+    void PlayLoopSoundEntry(const EffectLoader& load, int32_t n);
+    // ---- end of sound switches ----
+
     // ---- internal steps of LoadOneShot ----
     bool DecodeOgg(platform::PcmFormat& format);
     bool ConvertWave(platform::PcmFormat& format);
@@ -139,6 +151,10 @@ private:
     void FadeOut(SoundChannel& channel, int32_t fadeMs);
     double FadeTarget() const { return BgmVolume == 0 ? -1.0 : double(BgmVolume); }
     void CompleteHandOver();
+    // Loads the LoopSoundId entry and plays it as the loop sound.
+    void RestartLoopSound(const EffectLoader& load);
+    // The MediaBgm step of LoadState.
+    void RestoreMediaBgm(int32_t savedIndex);
     void StartQueued();
     void RestartOneShot(int kind, int32_t volume);
     void ReleaseOneShot(int kind);
