@@ -9,7 +9,6 @@ void MainExecutive::CmdClickMapOpenEnabled() {}
 void MainExecutive::CmdButtonEnable() {}
 void MainExecutive::CmdBgmFilePlay() {}
 void MainExecutive::CmdBgmFileStop() {}
-void MainExecutive::CmdSkipCheck() {}
 void MainExecutive::CmdSaveMenu() {}
 void MainExecutive::CmdLoadMenu() {}
 void MainExecutive::CmdMoviePlay() {}
@@ -17,26 +16,12 @@ void MainExecutive::CmdBgmFileFade() {}
 void MainExecutive::CmdSaveQuick() {}
 void MainExecutive::CmdLoadQuick() {}
 void MainExecutive::CmdClickMapHide() {}
-void MainExecutive::CmdInputLock() {}
-void MainExecutive::CmdInputUnlock() {}
-void MainExecutive::CmdObjectAnimationsPause() {}
-void MainExecutive::CmdObjectAnimationsResume() {}
-void MainExecutive::CmdRightClickLock() {}
-void MainExecutive::CmdRightClickUnlock() {}
 void MainExecutive::CmdZoomTransition() {}
 void MainExecutive::CmdTileTransition() {}
-void MainExecutive::CmdSkipStop() {}
-void MainExecutive::CmdChoiceSkipAsk() {}
-void MainExecutive::CmdNoMoreChoices() {}
-void MainExecutive::CmdUnreadSkipAsk() {}
 void MainExecutive::CmdEntryRectRedrawOn() {}
 void MainExecutive::CmdEntryRectRedrawOff() {}
-void MainExecutive::CmdClickLineSet() {}
-void MainExecutive::CmdClickLineClear() {}
 void MainExecutive::CmdArraySet() {}
 void MainExecutive::CmdArrayGet() {}
-void MainExecutive::CmdStateJump() {}
-void MainExecutive::CmdAutoModeToggle() {}
 void MainExecutive::CmdSpecialModeEnter() {}
 void MainExecutive::CmdTableGet() {}
 void MainExecutive::CmdNumberPictureA() {}
@@ -47,10 +32,7 @@ void MainExecutive::CmdInterpolate() {}
 void MainExecutive::CmdRandom() {}
 void MainExecutive::CmdArrayCopy() {}
 void MainExecutive::CmdPngRows() {}
-int MainExecutive::AutoPageDue() { return 0; }
 void MainExecutive::RunSettingsDialog() {}
-void MainExecutive::ToggleAutoMode() {}
-void MainExecutive::CheckNextLineRead() {}
 void MainExecutive::BuildSaveImage() {}
 int MainExecutive::HitFrameMap(int32_t, int32_t) { return -1; }
 int MainExecutive::FrameButtonRefused(int) { return 0; }
@@ -58,7 +40,6 @@ void MainExecutive::HighlightFrameButton(int) {}
 int MainExecutive::FrameButtonScene(int) { return -1; }
 int MainExecutive::FrameButtonWantsSaveImage(int) { return 0; }
 int MainExecutive::ClickMapLink(int) { return -1; }
-int MainExecutive::EndSkipModes() { SkipToNextChoice = 2; SkipToUnread = 2; InputLocked = 0; return 2; }
 void MainExecutive::ShowFrameMap(int32_t) {}
 void MainExecutive::HideFrameMap(int32_t) {}
 void MainExecutive::DrawFrameMap() {}

@@ -503,6 +503,15 @@ public:
     // Per scene id: line key (the LineIndex after the line) -> 1 read, 0 not.
     std::map<int32_t, std::map<int32_t, int8_t>> ReadMarks;
 
+    // ==== skip and automatic modes (executive/SkipModes.cpp, SkipCommands.cpp) ====
+    // The caption with "（Auto Mode）" behind it while automatic mode is on;
+    // switching it on stops key skipping.
+    void UpdateCaption();
+    // A menu-style call's suspension of automatic mode undone.
+    void RestoreSuspendedAutoMode();
+    int32_t NoFurtherChoice = 0;  // the script said that no choice follows
+    // ==== end of skip and automatic modes ====
+
     // ---- streamed music (MusicCommands.cpp) ----
     // Timer 1: one step of the music fades.
     void UpdateFades();

@@ -41,9 +41,10 @@ void MainExecutive::ReturnFromScript() {
 }
 
 // The return from a menu-style call keeps the callee's locals. The steps of
-// the automatic mode, the held page wait, the frame map and the highlight come
-// with the message window and the skip modes.
+// the held page wait, the frame map and the highlight come with the message
+// window.
 void MainExecutive::ReturnRestore() {
+    RestoreSuspendedAutoMode();
     if (!CallStack.empty()) {
         CallFrame frame = CallStack.back();
         CallStack.pop_back();
@@ -60,6 +61,7 @@ void MainExecutive::ReturnRestore() {
     ChoiceReopenPending = 1;
     InputLocked = 0;
     RightClickLocked = 0;
+    if (MenuCallActive == 1) CmdObjectAnimationsResume();
     if (SkipToNextChoice == 1 || SkipToUnread == 1) {
         if (!KeySkipActive && !TextWin.SkipReveal) HideWaitIcon();
         CmdPageNew();
@@ -74,10 +76,15 @@ void MainExecutive::ResetToTitle() {
     CallStack.clear();
     for (int64_t i = 0; i <= NV; ++i) NormalVariables[int32_t(i)] = 0;
     Audio.VoicePending = 0;
+    if (MenuCallActive == 1) {
+        RestoreSuspendedAutoMode();
+        TextWin.AutoModeTimer = 0;
+    }
     MenuCallActive = 0;
     LocalVariables.clear();
     LocalCount = 0;
     ObjectAnimationsActive = 0;
+    ObjectAnimationsKept = 0;
     CurrentLineRead = 0;
     KeySkipActive = 0;
     TextWin.SkipReveal = 0;
@@ -85,6 +92,8 @@ void MainExecutive::ResetToTitle() {
     JumpToScene(0);
     Operands.LineFinished = 1;
     SkipToNextChoice = 0;
+    SkipToUnread = 0;
+    NoFurtherChoice = 0;
 }
 
 void MainExecutive::OnBranchInput(uint32_t message, uint32_t wheelWord) {
