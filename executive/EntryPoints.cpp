@@ -36,20 +36,9 @@ void MainExecutive::CmdEntryRectRedrawOn() {}
 void MainExecutive::CmdEntryRectRedrawOff() {}
 void MainExecutive::CmdClickLineSet() {}
 void MainExecutive::CmdClickLineClear() {}
-void MainExecutive::CmdArraySet() {}
-void MainExecutive::CmdArrayGet() {}
 void MainExecutive::CmdStateJump() {}
 void MainExecutive::CmdAutoModeToggle() {}
 void MainExecutive::CmdSpecialModeEnter() {}
-void MainExecutive::CmdTableGet() {}
-void MainExecutive::CmdNumberPictureA() {}
-void MainExecutive::CmdNumberPictureB() {}
-void MainExecutive::CmdNumberPictureC() {}
-void MainExecutive::CmdNumberSlotSet() {}
-void MainExecutive::CmdInterpolate() {}
-void MainExecutive::CmdRandom() {}
-void MainExecutive::CmdArrayCopy() {}
-void MainExecutive::CmdPngRows() {}
 int MainExecutive::AutoPageDue() { return 0; }
 void MainExecutive::RunSettingsDialog() {}
 void MainExecutive::ToggleAutoMode() {}

@@ -67,13 +67,14 @@ void MainExecutive::ReturnRestore() {
 }
 
 // Back to the start of the game. The steps of the compositor, the message
-// window, the choice windows, the script arrays, the clickable maps and the
-// picture cache come with those parts.
+// window, the choice windows, the clickable maps and the picture cache come
+// with those parts.
 void MainExecutive::ResetToTitle() {
     OpenBlockCount = 0;
     CallStack.clear();
     for (int64_t i = 0; i <= NV; ++i) NormalVariables[int32_t(i)] = 0;
     Audio.VoicePending = 0;
+    ResetScriptArrays();
     MenuCallActive = 0;
     LocalVariables.clear();
     LocalCount = 0;
