@@ -101,8 +101,10 @@ void MainExecutive::ShowNumberPicture(int32_t x, int32_t y, int32_t variable, in
 }
 
 // A share of the picture by the value (1000 the whole); the picture's
-// position is locked, so it is drawn only inside the shown part. Value 0,
-// or variable -1, takes the gauge off.
+// position is locked, so it is drawn only inside the shown part. Each gauge
+// locks a copy of its own: two gauges of one picture would otherwise share
+// one position, and every redraw would show both at the later one's place.
+// Value 0, or variable -1, takes the gauge off.
 void MainExecutive::ShowGauge(int32_t x, int32_t y, int32_t variable, int32_t pictureNumber, bool growsLeft) {
     std::vector<NumberDisplay>& list = Draw.GaugeDisplays;
     auto found = FindAnchor(list, x, y);
@@ -110,53 +112,56 @@ void MainExecutive::ShowGauge(int32_t x, int32_t y, int32_t variable, int32_t pi
     if (value == 0) {
         if (found == list.end()) return;
         RemoveEntryAndRedraw(found->Entry, 0);
-        if (found->Picture) {
-            found->Picture->PositionLock = 0;
-            Archives.ReleasePicture(found->Picture->Number);
-        }
+        if (found->Picture) Archives.ReleasePicture(found->Picture->Number);
         list.erase(found);
         return;
     }
     Archives.LoadPicture(pictureNumber, 0, 0);
-    const PicturePtr picture = Archives.GetPicture(pictureNumber);
-    if (!picture || Draw.LayerCount < 1) return;
+    const PicturePtr cached = Archives.GetPicture(pictureNumber);
+    if (!cached || Draw.LayerCount < 1) return;
+    platform::Rect previous;
     if (found == list.end()) {
         list.emplace_back();
         found = list.end() - 1;
     } else {
         Draw.RemoveEntry(found->Entry.PictureNumber, kNoOwner);
-        // A picture given up by the gauge may be placed elsewhere again.
-        if (found->Picture && found->Picture != picture) found->Picture->PositionLock = 0;
+        previous = found->Area;
     }
     NumberDisplay& record = *found;
-    record.Picture = picture;
+    record.Picture = std::make_shared<CPicture>(*cached);
     record.Variable = variable;
     record.X = x;
     record.Y = y;
 
+    CPicture& picture = *record.Picture;
     const double share = value >= 1000 ? 1.0 : value / 1000.0;
-    const int32_t w = picture->Width;
-    const int32_t h = picture->Height;
+    const int32_t w = picture.Width;
+    const int32_t h = picture.Height;
     const int32_t part = int32_t(std::trunc(share * w));
     const int32_t left = growsLeft ? Wrap(int64_t(x) - w) : x;
-    picture->X = left;
-    picture->Y = y;
-    picture->Rect.left = growsLeft ? Wrap(int64_t(x) - part) : x;
-    picture->Rect.right = growsLeft ? x : Wrap(int64_t(x) + part);
-    picture->Rect.top = y;
-    picture->Rect.bottom = Wrap(int64_t(y) + h);
-    picture->PositionLock = 1;
+    picture.X = left;
+    picture.Y = y;
+    picture.Rect.left = growsLeft ? Wrap(int64_t(x) - part) : x;
+    picture.Rect.right = growsLeft ? x : Wrap(int64_t(x) + part);
+    picture.Rect.top = y;
+    picture.Rect.bottom = Wrap(int64_t(y) + h);
+    picture.PositionLock = 1;
 
     LayerEntry& entry = record.Entry;
-    entry.Picture = picture;
+    entry.Picture = record.Picture;
     entry.X = left;
     entry.Y = y;
     entry.Layer = Draw.LayerCount - 1;
     entry.Visible = 1;
     entry.PictureNumber = growsLeft ? AnchorNumber(x, y, 20000, 600, 800) : AnchorNumber(x, y, 30000, 600, 800);
     Draw.Layers.insert({entry.Layer, entry});
-    Draw.RedrawPictureArea(*picture);
+    Draw.RedrawPictureArea(picture);
     record.Area = {left, y, Wrap(int64_t(left) + w), Wrap(int64_t(y) + h)};
+    // A gauge of the other direction at this anchor covered another area.
+    if (!(previous == record.Area) && !previous.IsEmpty()) {
+        Draw.RedrawRect(previous);
+        QueueDirtyRect(previous);
+    }
     Draw.RedrawRect(record.Area);
     QueueDirtyRect(record.Area);
 }
