@@ -14,6 +14,7 @@
 #include "compositor/DCDC.h"
 #include "compositor/DisplayObject.h"
 #include "compositor/LayerMap.h"
+#include "compositor/NumberDisplay.h"
 #include "platform/Messages.h"
 
 class LZW;
@@ -312,6 +313,11 @@ public:
     uint32_t ColourFlashColour = 0;  // red in the low byte
     double ZoomPulseScale = 1.0;
     // ==== end of transitions and screen effects ====
+
+    // ==== number and gauge pictures (the script's commands 140 to 142) ====
+    std::vector<NumberDisplay> NumberDisplays;
+    std::vector<NumberDisplay> GaugeDisplays;
+    // ==== end of number and gauge pictures ====
 
 private:
     void BuildTables();

@@ -109,6 +109,10 @@ PicturePtr CDraw::BuildNumberPicture(const CPicture& strip, int32_t value) {
     PicturePtr number = NewPicture(dw * int32_t(digits.size()), dw > 0 ? strip.Height : 0);
     for (size_t j = 0; j < digits.size() && dw > 0; ++j)
         CopyPlanes(strip, (digits[j] - '0') * dw, 0, dw, strip.Height, *number, int32_t(j) * dw, 0);
+    // A strip without an alpha plane (an opaque picture) is drawn opaque, not
+    // with the zero alpha the new plane starts with.
+    if (strip.AlphaPlane.size() < size_t(strip.PixelCount()) * 3)
+        std::fill(number->AlphaPlane.begin(), number->AlphaPlane.end(), uint8_t(255));
     number->Flags = 7;
     return number;
 }

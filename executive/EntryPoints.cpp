@@ -20,18 +20,7 @@ void MainExecutive::CmdZoomTransition() {}
 void MainExecutive::CmdTileTransition() {}
 void MainExecutive::CmdEntryRectRedrawOn() {}
 void MainExecutive::CmdEntryRectRedrawOff() {}
-void MainExecutive::CmdArraySet() {}
-void MainExecutive::CmdArrayGet() {}
 void MainExecutive::CmdSpecialModeEnter() {}
-void MainExecutive::CmdTableGet() {}
-void MainExecutive::CmdNumberPictureA() {}
-void MainExecutive::CmdNumberPictureB() {}
-void MainExecutive::CmdNumberPictureC() {}
-void MainExecutive::CmdNumberSlotSet() {}
-void MainExecutive::CmdInterpolate() {}
-void MainExecutive::CmdRandom() {}
-void MainExecutive::CmdArrayCopy() {}
-void MainExecutive::CmdPngRows() {}
 void MainExecutive::RunSettingsDialog() {}
 void MainExecutive::BuildSaveImage() {}
 int MainExecutive::HitFrameMap(int32_t, int32_t) { return -1; }

@@ -56,6 +56,7 @@ void MainExecutive::Initialize(platform::WindowHandle window) {
         RightClickScene = defs.Get("RC:");
         WheelScene = defs.Get("WH:");
         Archives.LoadNestedIntLists();
+        ResetScriptArrays();
         Archives.LoadPairList();
 
         if (Archives.StartScene != 0) {

@@ -520,4 +520,18 @@ public:
     // The music switch: 1 on, 0 off, other values ignored.
     void SetBgmEnabled(int32_t on);
     Sound::TrackLoader StreamLoader();
+
+    // ==== tables, arrays and number pictures (TableCommands.cpp, NumberPictures.cpp) ====
+    // The 't' contents into ScriptArrays (elements already there are kept).
+    void LoadScriptArrays();
+    // Every array goes; empty arrays under keys 1 .. "AV:", then the 't' contents.
+    void ResetScriptArrays();
+    // Commands 140 (number from a digit strip), 141 and 142 (gauges).
+    void ShowNumberPicture(int32_t x, int32_t y, int32_t variable, int32_t strip);
+    void ShowGauge(int32_t x, int32_t y, int32_t variable, int32_t picture, bool growsLeft);
+    ScriptArrayMap ScriptArrays;
+    // The row buffers of PngRows: the rows and a pointer to each, bottom-up.
+    std::vector<uint8_t> PngRowBuffer;
+    std::vector<uint8_t*> PngRowPointers;
+    // ==== end of tables, arrays and number pictures ====
 };

@@ -69,8 +69,8 @@ void MainExecutive::ReturnRestore() {
 }
 
 // Back to the start of the game. The steps of the compositor, the message
-// window, the choice windows, the script arrays, the clickable maps and the
-// picture cache come with those parts.
+// window, the choice windows, the clickable maps and the picture cache come
+// with those parts.
 void MainExecutive::ResetToTitle() {
     OpenBlockCount = 0;
     CallStack.clear();
@@ -80,6 +80,7 @@ void MainExecutive::ResetToTitle() {
         RestoreSuspendedAutoMode();
         TextWin.AutoModeTimer = 0;
     }
+    ResetScriptArrays();
     MenuCallActive = 0;
     LocalVariables.clear();
     LocalCount = 0;
