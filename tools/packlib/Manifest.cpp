@@ -68,7 +68,9 @@ struct Builder {
             system.saveListStyle = EscapedToCp932(RestAfter(line.text, 1));
         } else if (head == "clickmap") {
             need(2);
-            (w[1] == "1" ? system.mapDefinition1 : system.mapDefinition2) = ReadBinaryFile(Path(w[2]));
+            const bool text = w.size() > 3 && w[3] == "text";
+            (w[1] == "1" ? system.mapDefinition1 : system.mapDefinition2) =
+                text ? CompileClickableMap(ReadTextFile(Path(w[2])), w[2]) : ReadBinaryFile(Path(w[2]));
         } else if (head == "scene") {
             need(2);
             Add('a', uint32_t(ParseInt(w[1], where)), CompileScene(ReadTextFile(Path(w[2])), w[2]));

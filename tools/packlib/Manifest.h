@@ -10,9 +10,10 @@ namespace pack {
 //   define <KEY:> [<value>]        a system definition; no value: -1
 //   list <AH:|AL:|WC:> <text>      line-break and wait lists
 //   savestyle <text>               the save-list style record
-//   clickmap <1|2> <file>          a built-in clickable-map block, raw
+//   clickmap <1|2> <file> [text]   a built-in clickable-map block, raw or
+//                                  in the 'e' table text form
 //   scene <id> <file>              a scene in the scene text form
-//   table <letter> <file>          a table (c d f l p q t v) in its text form
+//   table <letter> <file>          a table (c d e f l p q t v) in its text form
 //   binary <letter> <file>         an entry of any letter, bytes as they are
 //   override <b|j|u> <target> <file>  an override entry, bytes as they are
 //   picture <a|b|c> <file> [alternate]  a picture (letter b): a and c from a

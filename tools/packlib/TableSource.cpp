@@ -32,6 +32,7 @@ std::vector<uint8_t> CompileTable(char letter, const std::string& source, const 
     switch (letter) {
         case 'c': return CompileFrameList(source, name);
         case 'd': return CompileEntryTable(source, name);
+        case 'e': return CompileClickableMap(source, name);
         case 'f': return CompileDisplayObjectTable(source, name);
         case 'p': return CompileAnimationTable(source, name);
         case 'q': return CompileNumberTables(source, name);

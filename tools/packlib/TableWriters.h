@@ -38,6 +38,12 @@ std::vector<uint8_t> CompileArrayTable(const std::string& source, const std::str
 std::vector<uint8_t> CompilePairList(const std::string& source, const std::string& name);
 // 'l': layers <n>...
 std::vector<uint8_t> CompileLayerList(const std::string& source, const std::string& name);
+// 'e' (and the system file's built-in maps): extra <n>; idle-objects,
+// idle-cels, idle-states, objects <n>...; cancel <v>; further <a> <b>;
+// mask <entry>; button <object> <left> <top> <right> <bottom> followed by
+// its state0, state1, state2, auto <cel> <state>... pairs and value, scene,
+// save-image, choice-blocked, default, sound, auto-rule <v>.
+std::vector<uint8_t> CompileClickableMap(const std::string& source, const std::string& name);
 
 // The writer of a letter; throws PackError for a letter without one.
 std::vector<uint8_t> CompileTable(char letter, const std::string& source, const std::string& name);
