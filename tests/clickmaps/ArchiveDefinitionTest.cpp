@@ -5,6 +5,7 @@
 #include "archives/LZW.h"
 #include "tests/archives/GameFolder.h"
 #include "textwindow/ClickableMap.h"
+#include "tools/packlib/Manifest.h"
 #include "tools/packlib/TableWriters.h"
 
 namespace {
@@ -40,6 +41,33 @@ TEST(ArchiveDefinition, EntriesAndBuiltInMapsLoadIntoMaps) {
     EXPECT_EQ(frame1.ExtraObject, 8);
     EXPECT_EQ(frame1.Buttons.size(), 1u);
     EXPECT_EQ(frame2.ExtraObject, 9);
+}
+
+// The manifest's readable forms: "table e" and "clickmap <n> <file> text".
+TEST(ArchiveDefinition, TheManifestCompilesTheTextForms) {
+    GameFolder game;
+    const auto src = game.path / "src";
+    std::filesystem::create_directories(src);
+    auto write = [&](const char* name, const std::string& text) {
+        pack::WriteBytes((src / name).string(), {text.begin(), text.end()});
+    };
+    write("start.scene", "msg 0 x\n");
+    write("map.txt", "button 3 1 2 3 4\nscene 7\n");
+    write("frame.txt", "extra 5\nmask 2\n");
+    write("game.manifest", "caption game\nscene 0 start.scene\ntable e map.txt\nclickmap 2 frame.txt text\n");
+    pack::BuildGameFolder((src / "game.manifest").string(), game.Dir(), {});
+
+    LZW lzw;
+    lzw.OpenAndLoadStartScript(game.Dir());
+    ByteBuffer definition(ByteBuffer::StepGlobal);
+    ASSERT_EQ(lzw.LoadClickableMap(0, definition), 1);
+    GGClickableMap map, frame;
+    EXPECT_TRUE(map.LoadDefinition(definition));
+    ASSERT_EQ(map.Buttons.size(), 1u);
+    EXPECT_EQ(map.Buttons[0]->Scene, 7);
+    EXPECT_TRUE(frame.LoadDefinition(lzw.MapDefinition2()));
+    EXPECT_EQ(frame.ExtraObject, 5);
+    EXPECT_EQ(frame.MaskPictureEntry, 2);
 }
 
 }  // namespace
