@@ -30,6 +30,7 @@ class LZW;
 class CTextWin;
 class MainExecutive;
 class RectList;
+class DirtyRectQueue;
 
 class CDraw : public DCDC, public CData {
 public:
@@ -217,6 +218,33 @@ public:
     int32_t DisplayObjectCount = 0;
     int32_t CurrentObject = -1;
     // ==== end of display objects ====
+
+    // ==== object animations and oscillations (compositor/AnimationRuns.cpp,
+    // ObjectStepping.cpp) ====
+    // Re-renders the message window over the back buffer.
+    using TextRefresh = std::function<void()>;
+    // Starts the run of the object's animated cel and loads its pictures;
+    // started becomes 1 when an animation runs.
+    void StartObjectAnimation(LZW& lzw, DisplayObject& object, int32_t& started);
+    // Advances layer 0 of every animated object on a shown layer and puts
+    // its frame on the layer; 1 while an animated object has an entry.
+    int StepAnimations(LZW& lzw, DirtyRectQueue& dirtyRects, int32_t elapsedMs, const platform::Rect& textRect,
+                       const TextRefresh& refreshText);
+    // Swings the entries of oscillating objects; 1 while one has an entry.
+    int StepMotions(DirtyRectQueue& dirtyRects, int32_t elapsedMs, const platform::Rect& textRect,
+                    const TextRefresh& refreshText);
+    // Takes the frames of the object's run off the layers and drops the
+    // run's pictures from the cache.
+    void StopObjectAnimation(LZW& lzw, DisplayObject& object, DirtyRectQueue* dirtyRects);
+    // One object's frame step on layer; queue takes each changed area.
+    void StepObjectFrame(LZW& lzw, DisplayObject& object, const AnimationData& data, int32_t layer,
+                         int32_t elapsedMs, const std::function<void(const platform::Rect&)>& queue,
+                         const TextRefresh& refreshText);
+    // Moves the entry one oscillation step on by the object's type and phase.
+    static void SwingEntry(LayerEntry& entry, DisplayObject& object);
+    // Takes the frame that layer i of the object's run shows off the screen.
+    void RemoveRunFrame(LZW& lzw, DisplayObject& object, int32_t i, DirtyRectQueue* dirtyRects);
+    // ==== end of object animations and oscillations ====
 
     // ==== transitions and screen effects ====
     // The part of the screen a transition redraws: buffer rows [Row, Row +

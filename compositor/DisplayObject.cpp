@@ -11,6 +11,10 @@ void AnimationData::Take(const AnimationTable& table) {
 
 void AnimationRun::Reset() {
     PreviousLayers = Layers;
+    // Kept so that the previous run's frames can still be found on the
+    // layers once the run has been reset.
+    SavedCommandIndex = CommandIndex;
+    SavedPositions = LatchedPositions;
     Layers.clear();
     Pictures.clear();
     CommandIndex.clear();

@@ -6,6 +6,8 @@
 #include "archives/TableRecords.h"
 #include "common/ByteBuffer.h"
 
+class RandomGenerator;
+
 // A screen position of an object's top-left corner.
 struct ObjectPosition {
     int32_t x = 0;
@@ -34,9 +36,13 @@ struct AnimationData {
 // runs comes with the animation runs; the object code only starts, resets
 // and reads their pictures.
 struct AnimationRun {
-    // Keeps the layer lists and the end picture as the previous run's and
-    // empties the rest.
+    // Keeps the layer lists, the end picture, the command indices and the
+    // latched positions as the previous run's and empties the rest.
     void Reset();
+    // Advances layer i by elapsedMs; the command whose picture is to be
+    // shown (a default command when the layer shows nothing now).
+    // (compositor/AnimationRuns.cpp)
+    AnimationDataFrame Advance(int32_t elapsedMs, RandomGenerator& random, int32_t layer);
 
     std::vector<std::vector<AnimationDataFrame>> Layers;
     std::vector<std::vector<AnimationDataFrame>> PreviousLayers;
@@ -96,6 +102,13 @@ public:
     // The animation of the current cel; null for a plain cel.
     const AnimationData* CurrentAnimation() const;
     int32_t CelCount() const { return int32_t(Cels.size()); }
+
+    // ---- animation runs (compositor/AnimationRuns.cpp) ----
+    // Fills the run from the current cel's animation at the current
+    // state's position: repeats unrolled, random waits drawn.
+    void StartAnimation(RandomGenerator& random);
+    // The run's picture list: every picture the run's commands show, once.
+    void CollectAnimationPictures();
 
     // A linear move to state `to`; a duration of 0 or below puts the object
     // at its target (the next step ends the move).

@@ -3,6 +3,27 @@
 #include "common/ScriptException.h"
 #include "executive/MainExecutive.h"
 
+namespace {
+
+// The display objects' animations and oscillations advance unless a
+// transition, an uncommitted change, a choice, a screen effect or the skip
+// to unread text holds the screen.
+void StepDisplayObjects(MainExecutive& m) {
+    if (m.Draw.TransitionRunning() || m.Draw.WholeScreenChangePending() || m.ChoiceOpen ||
+        m.Draw.ScreenEffectRunning() || m.SkipToUnread)
+        return;
+    const platform::Rect textRect = m.TextWin.TextRect();
+    auto refresh = [&m] { m.TextWin.Refresh(m.Draw, m.MainWindowHandle); };
+    const int32_t frameTime = int32_t(m.FrameTime);
+    if (m.ObjectAnimationsActive) {
+        m.ObjectAnimationsActive = m.Draw.StepAnimations(m.Archives, m.DirtyRects, frameTime, textRect, refresh);
+        m.ObjectAnimationsKept = m.ObjectAnimationsActive;
+    }
+    if (m.MotionsActive) m.MotionsActive = m.Draw.StepMotions(m.DirtyRects, frameTime, textRect, refresh);
+}
+
+}  // namespace
+
 void MainExecutive::Step(platform::WindowHandle window, platform::Message* message) {
     MainWindowHandle = window;
     LastMessageRecord = message;
@@ -14,6 +35,7 @@ void MainExecutive::Step(platform::WindowHandle window, platform::Message* messa
             ChoiceReopenPending = 0;
             return;
         }
+        StepDisplayObjects(*this);
         if (Audio.Update() == 1 && Audio.VoicePending) {
             TextWin.BeginPageWait();
             Audio.VoicePending = Audio.VoiceSuppressed = Audio.VoiceLinked = 0;

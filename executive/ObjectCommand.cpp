@@ -77,6 +77,7 @@ void TakeObjectOff(MainExecutive& m, int32_t index) {
     const ObjectPosition pos = object.StatePosition(object.State);
     object.StopOscillation();
     if (object.Animated && t != kPendingEffect) {
+        m.Draw.StopObjectAnimation(m.Archives, object, &m.DirtyRects);
         object.Run.Reset();
         object.Started = 0;
     }
@@ -122,7 +123,11 @@ void ShowObjectCel(MainExecutive& m, int32_t index) {
         m.CommitObjectChange(index, pos.x, pos.y, 0, speed);
         return;
     }
-    // Starting the object's animation comes with the animation runs.
+    if (object.Animated || object.Started) {
+        if (object.Started && object.Run.EndPicture == -1) m.Draw.StopObjectAnimation(m.Archives, object, nullptr);
+        m.Draw.StartObjectAnimation(m.Archives, object, m.ObjectAnimationsActive);
+        m.ObjectAnimationsActive = 1;
+    }
     m.Draw.TransitionActive = 1;
     m.Draw.CurrentObject = index;
     m.Draw.StateChangeMode = 0;
