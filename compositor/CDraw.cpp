@@ -15,10 +15,6 @@ CDraw::CDraw() {
 
 CDraw::~CDraw() = default;
 
-// The drawing-state block comes with the save code.
-void CDraw::SaveState() { BeginWrite(); }
-void CDraw::LoadState() { BeginRead(); }
-
 void CDraw::BuildTables() {
     BuildBlendTable(BlendTable);
     for (int32_t i = 0; i < 600; ++i) WavePeriodTable[size_t(i)] = i <= 300 ? 600 - 2 * i : 2 * i - 600;

@@ -119,6 +119,13 @@ public:
     // The move's current position in whole pixels (truncated toward zero).
     ObjectPosition MovePosition() const { return {int32_t(MoveX), int32_t(MoveY)}; }
 
+    // ---- saved state (compositor/DrawingState.cpp) ----
+    // Writes the run-time state into SavedState (cleared first).
+    void SaveBlob();
+    // Reads the state back from the start of SavedState; a short blob leaves
+    // what it lacks as it was.
+    void LoadBlob();
+
     int32_t Id = -1;
     std::vector<int32_t> Cels;
     std::map<int32_t, int32_t> PictureUses;  // picture number -> cache uses held

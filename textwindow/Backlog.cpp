@@ -21,6 +21,25 @@ void Backlog::AddVoice(int32_t voiceId) {
     VoiceAdded = 1;
 }
 
+void Backlog::Clear() {
+    Texts.clear();
+    Heights.clear();
+    Voices.clear();
+    BrowseIndex = -1;
+    ClearJustAdded();
+}
+
+void Backlog::Restore(int32_t voiceId, const std::string& text, int32_t height) {
+    if (Texts.size() > kMaxEntries) {
+        Texts.pop_front();
+        Heights.pop_front();
+        Voices.pop_front();
+    }
+    Voices.push_back(voiceId);
+    Texts.push_back(text);
+    Heights.push_back(height);
+}
+
 std::string Backlog::BrowsedText() const {
     const size_t n = Texts.size();
     if (n == 0) return {};

@@ -14,6 +14,12 @@ public:
     int AddPage(const std::string& text, int32_t height);
     void AddVoice(int32_t voiceId);
     void ClearJustAdded() { PageAdded = VoiceAdded = 0; }
+    // Empties the pages, ends browsing and clears both flags (the return to
+    // the title, loading).
+    void Clear();
+    // Appends a page read from a save with its voice and height, dropping
+    // the oldest beyond the limit.
+    void Restore(int32_t voiceId, const std::string& text, int32_t height);
 
     // The page at the browse index, 0 the newest (past the oldest: the
     // oldest); empty when there is none.

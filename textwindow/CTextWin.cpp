@@ -3,10 +3,6 @@
 CTextWin::CTextWin() = default;
 CTextWin::~CTextWin() { ClearGlyphCaches(); }
 
-// The text-window state block comes with the save code.
-void CTextWin::SaveState() { BeginWrite(); }
-void CTextWin::LoadState() { BeginRead(); }
-
 void CTextWin::ParseBreakLists(std::string_view rec2, std::string_view rec3, std::string_view rec4) {
     Lists.Parse(rec2, rec3, rec4);
 }
