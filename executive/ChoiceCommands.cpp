@@ -9,16 +9,6 @@
 
 namespace {
 
-int32_t NextNumber(MainExecutive& m) {
-    m.RequireNumber();
-    return m.Operands.Numbers.back();
-}
-
-int32_t NextVariable(MainExecutive& m) {
-    m.RequireVariable();
-    return m.Operands.Variables.back();
-}
-
 // The message window's font size plus ten per size step (9999: the font
 // size alone); kept with the window, not used for drawing.
 int32_t SizeValueOf(const CTextWin& w, int32_t size) {
@@ -41,7 +31,7 @@ void EndOpening(MainExecutive& m) {
 
 // 40, 91, 127: the pop-up at (x, y), centred when both are 9999.
 void OpenPopup(MainExecutive& m, int32_t answerMode) {
-    const int32_t x = NextNumber(m), y = NextNumber(m), size = NextNumber(m);
+    const int32_t x = m.NextNumber(), y = m.NextNumber(), size = m.NextNumber();
     PopupWindow& popup = m.TextWin.Popup;
     BeginChoice(m, popup, 3, answerMode);
     popup.SizeValue = SizeValueOf(m.TextWin, size);
@@ -218,13 +208,13 @@ void MainExecutive::CmdPopupChoiceOpen2() {
 // 127
 void MainExecutive::CmdPopupChoiceList() {
     OpenPopup(*this, 1);
-    TextWin.HighlightedRow = NextNumber(*this);
+    TextWin.HighlightedRow = NextNumber();
     EndOpening(*this);
 }
 
 // 134: the strip takes the fixed layout when it is built.
 void MainExecutive::CmdSelectpopChoiceOpen() {
-    const int32_t x = NextNumber(*this), y = NextNumber(*this), size = NextNumber(*this);
+    const int32_t x = NextNumber(), y = NextNumber(), size = NextNumber();
     SelectpopWindow& list = TextWin.Selectpop;
     BeginChoice(*this, list, 4, 1);
     list.X = x;
@@ -235,20 +225,20 @@ void MainExecutive::CmdSelectpopChoiceOpen() {
 
 // ---- row values ----
 
-void MainExecutive::CmdSelectValue3() { SetPending(TextWin.SelectWin, NextNumber(*this)); }  // 18, 22
-void MainExecutive::CmdSelectValue1() { SetPending(TextWin.Popup, NextNumber(*this)); }     // 41, 92
-void MainExecutive::CmdSelectValue2() { SetPending(TextWin.Selectpop, NextNumber(*this)); }  // 135
+void MainExecutive::CmdSelectValue3() { SetPending(TextWin.SelectWin, NextNumber()); }  // 18, 22
+void MainExecutive::CmdSelectValue1() { SetPending(TextWin.Popup, NextNumber()); }     // 41, 92
+void MainExecutive::CmdSelectValue2() { SetPending(TextWin.Selectpop, NextNumber()); }  // 135
 
 // 128: the second operand is read and has no effect.
 void MainExecutive::CmdSelectValue1E() {
-    const int32_t value = NextNumber(*this);
+    const int32_t value = NextNumber();
     RequireValue();
     SetPending(TextWin.Popup, value);
 }
 
 // 90, 94
 void MainExecutive::CmdSelectValue1B() {
-    TextWin.Popup.CancelValue = NextNumber(*this);
+    TextWin.Popup.CancelValue = NextNumber();
     TextWin.Popup.NewChoice = 1;
 }
 
@@ -256,21 +246,21 @@ void MainExecutive::CmdSelectValue1B() {
 
 // 19
 void MainExecutive::CmdChoiceSetupVar() {
-    TextWin.SelectWin.AnswerVariable = NextVariable(*this);
-    TextWin.HighlightedRow = NextNumber(*this);
+    TextWin.SelectWin.AnswerVariable = NextVariable();
+    TextWin.HighlightedRow = NextNumber();
     SetupInWindow(*this);
 }
 
 // 23
 void MainExecutive::CmdChoiceSetup() {
-    TextWin.HighlightedRow = NextNumber(*this);
+    TextWin.HighlightedRow = NextNumber();
     SetupInWindow(*this);
 }
 
 // 42
 void MainExecutive::CmdChoiceOpenClear() {
-    TextWin.Popup.AnswerVariable = NextVariable(*this);
-    TextWin.HighlightedRow = NextNumber(*this);
+    TextWin.Popup.AnswerVariable = NextVariable();
+    TextWin.HighlightedRow = NextNumber();
     Mode = ModeChoice;
     EndSkipForBox(*this);
     OpenPopupWindow();
@@ -278,14 +268,14 @@ void MainExecutive::CmdChoiceOpenClear() {
 
 // 93
 void MainExecutive::CmdChoiceWindowOpen() {
-    TextWin.HighlightedRow = NextNumber(*this);
+    TextWin.HighlightedRow = NextNumber();
     Mode = ModeChoice;
     OpenPopupWindow();
 }
 
 // 129
 void MainExecutive::CmdChoiceWindowClear() {
-    TextWin.Popup.AnswerVariable = NextVariable(*this);
+    TextWin.Popup.AnswerVariable = NextVariable();
     Mode = ModeChoice;
     EndSkipForBox(*this);
     OpenPopupWindow();
@@ -293,8 +283,8 @@ void MainExecutive::CmdChoiceWindowClear() {
 
 // 136
 void MainExecutive::CmdSelectWindowOpen() {
-    TextWin.Selectpop.AnswerVariable = NextVariable(*this);
-    TextWin.HighlightedRow = NextNumber(*this);
+    TextWin.Selectpop.AnswerVariable = NextVariable();
+    TextWin.HighlightedRow = NextNumber();
     Mode = ModeChoice;
     EndSkipForBox(*this);
     OpenSelectpopWindow();

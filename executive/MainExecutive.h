@@ -55,6 +55,9 @@ public:
     void DispatchCommand(int code);
     void RequireNumber(const char* message = "");
     void RequireVariable(const char* message = "");
+    // The next number or variable operand itself (read as the twins above).
+    int32_t NextNumber(const char* message = "");
+    int32_t NextVariable(const char* message = "");
     void RequireString(const char* message = "");
     int RequireNumberOrVariable(const char* message = "");
     // RequireNumberOrVariable and the value it names (the number, or the

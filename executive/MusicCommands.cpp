@@ -5,11 +5,6 @@
 #include "executive/MainExecutive.h"
 
 namespace {
-int32_t NextNumber(MainExecutive& engine) {
-    engine.RequireNumber();
-    return engine.Operands.Numbers.back();
-}
-
 int EmptyThreadProc() { return 1; }
 }  // namespace
 
@@ -21,17 +16,17 @@ void MainExecutive::UpdateFades() { Audio.UpdateFades(); }
 
 // Track n with a cross-fade of the given milliseconds.
 void MainExecutive::CmdBgmPlay() {
-    int32_t track = NextNumber(*this);
-    int32_t fadeMs = NextNumber(*this);
+    int32_t track = NextNumber();
+    int32_t fadeMs = NextNumber();
     Audio.BgmPlay(StreamLoader(), track, fadeMs, TextWin.SkipReveal != 0);
 }
 
 void MainExecutive::CmdBgmStop() {
-    int32_t fadeMs = NextNumber(*this);
+    int32_t fadeMs = NextNumber();
     Audio.BgmStop(fadeMs, TextWin.SkipReveal != 0);
 }
 
-void MainExecutive::CmdBgmSwitch() { Audio.BgmSwitch(StreamLoader(), NextNumber(*this)); }
+void MainExecutive::CmdBgmSwitch() { Audio.BgmSwitch(StreamLoader(), NextNumber()); }
 
 void MainExecutive::CmdFadeWait() { WaitServicingFades(); }
 

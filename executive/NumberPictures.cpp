@@ -7,16 +7,6 @@
 
 namespace {
 
-int32_t NextNumber(MainExecutive& m) {
-    m.RequireNumber();
-    return m.Operands.Numbers.back();
-}
-
-int32_t NextVariable(MainExecutive& m) {
-    m.RequireVariable();
-    return m.Operands.Variables.back();
-}
-
 // The entry's picture number from the anchor, wrapping at 32 bits as the
 // anchors may be any int32.
 int32_t AnchorNumber(int32_t x, int32_t y, int32_t base, int32_t xFactor, int32_t yFactor) {
@@ -34,24 +24,24 @@ platform::Rect RectOf(const CPicture& p) { return {p.Rect.left, p.Rect.top, p.Re
 }  // namespace
 
 void MainExecutive::CmdNumberPictureA() {
-    const int32_t x = NextNumber(*this);
-    const int32_t y = NextNumber(*this);
-    const int32_t variable = NextVariable(*this);
-    ShowNumberPicture(x, y, variable, NextNumber(*this));
+    const int32_t x = NextNumber();
+    const int32_t y = NextNumber();
+    const int32_t variable = NextVariable();
+    ShowNumberPicture(x, y, variable, NextNumber());
 }
 
 void MainExecutive::CmdNumberPictureB() {
-    const int32_t x = NextNumber(*this);
-    const int32_t y = NextNumber(*this);
-    const int32_t variable = NextVariable(*this);
-    ShowGauge(x, y, variable, NextNumber(*this), true);
+    const int32_t x = NextNumber();
+    const int32_t y = NextNumber();
+    const int32_t variable = NextVariable();
+    ShowGauge(x, y, variable, NextNumber(), true);
 }
 
 void MainExecutive::CmdNumberPictureC() {
-    const int32_t x = NextNumber(*this);
-    const int32_t y = NextNumber(*this);
-    const int32_t variable = NextVariable(*this);
-    ShowGauge(x, y, variable, NextNumber(*this), false);
+    const int32_t x = NextNumber();
+    const int32_t y = NextNumber();
+    const int32_t variable = NextVariable();
+    ShowGauge(x, y, variable, NextNumber(), false);
 }
 
 // The number ends at x. A strip that cannot be loaded leaves the display as

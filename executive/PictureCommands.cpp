@@ -7,11 +7,6 @@
 
 namespace {
 
-int32_t NextNumber(MainExecutive& engine) {
-    engine.RequireNumber();
-    return engine.Operands.Numbers.back();
-}
-
 bool LayerInRange(const CDraw& draw, int32_t layer) { return layer >= 0 && layer < draw.LayerCount; }
 
 // The fill colours of ScreenFill (0x00BBGGRR); other codes fill with the
@@ -33,17 +28,17 @@ uint32_t FillColour(int32_t code, uint32_t background) {
 // LayerCount, so a layer outside them would hold the picture for good
 // without ever showing or freeing it: such a line places nothing.
 void MainExecutive::CmdPicturePlace() {
-    const int32_t picture = NextNumber(*this);
-    const int32_t x = NextNumber(*this);
-    const int32_t y = NextNumber(*this);
-    const int32_t layer = NextNumber(*this);
+    const int32_t picture = NextNumber();
+    const int32_t x = NextNumber();
+    const int32_t y = NextNumber();
+    const int32_t layer = NextNumber();
     if (!LayerInRange(Draw, layer)) return;
     Draw.PlaceEntry(Archives, picture, x, y, layer, kNoOwner, 0, PendingSettled, -1);
 }
 
 // 15
 void MainExecutive::CmdPictureErase() {
-    const int32_t picture = NextNumber(*this);
+    const int32_t picture = NextNumber();
     if (Draw.IsPictureUnused(picture) != 0) return;
     Draw.FillBackground();
     Draw.RemoveEntry(picture, kNoOwner);
@@ -56,7 +51,7 @@ void MainExecutive::CmdPictureErase() {
 // operand still leaves the screen without entries.
 void MainExecutive::CmdScreenFill() {
     Draw.RemoveAllEntries(Archives);
-    const int32_t code = NextNumber(*this);
+    const int32_t code = NextNumber();
     const platform::Rect screen{0, 0, Draw.ScreenWidth, Draw.ScreenHeight};
     Draw.FillSolidRect(screen, FillColour(code, Draw.BackgroundColour));
     QueueDirtyRect(screen);
@@ -65,10 +60,10 @@ void MainExecutive::CmdScreenFill() {
 // 20: the frame step steps it from now on. A layer outside the layers would
 // never be stepped nor released: such a line shows nothing.
 void MainExecutive::CmdAnimationShow() {
-    const int32_t animation = NextNumber(*this);
-    const int32_t x = NextNumber(*this);
-    const int32_t y = NextNumber(*this);
-    const int32_t layer = NextNumber(*this);
+    const int32_t animation = NextNumber();
+    const int32_t x = NextNumber();
+    const int32_t y = NextNumber();
+    const int32_t layer = NextNumber();
     if (!LayerInRange(Draw, layer)) return;
     Archives.LoadAnimation(animation, x, y);
     Draw.AnimationLayers.insert({layer, animation});
@@ -77,7 +72,7 @@ void MainExecutive::CmdAnimationShow() {
 
 // 25: the picture's entry without owner goes and is kept for PictureListAdd.
 void MainExecutive::CmdPictureListRemove() {
-    const int32_t picture = NextNumber(*this);
+    const int32_t picture = NextNumber();
     if (Draw.IsPictureUnused(picture) != 0) return;
     const LayerEntry copy = Draw.FindEntry(picture, kNoOwner);
     if (!copy.Picture) return;
@@ -105,7 +100,7 @@ void MainExecutive::CmdPictureListAdd() {
 // the message window's wait mark is looked up again so that it never points
 // at a released animation.
 void MainExecutive::CmdAnimationRelease() {
-    const int32_t number = NextNumber(*this);
+    const int32_t number = NextNumber();
     if (Draw.IsAnimationUnused(number) != 0) return;
     for (int32_t layer = 0; layer < Draw.LayerCount; ++layer) {
         auto [first, last] = Draw.AnimationLayers.equal_range(layer);
@@ -124,7 +119,7 @@ void MainExecutive::CmdAnimationRelease() {
 // other value is the background colour. The lowest int names no picture (its
 // negation does not exist) and changes nothing.
 void MainExecutive::CmdPictureKeep() {
-    const int32_t value = NextNumber(*this);
+    const int32_t value = NextNumber();
     if (value == INT32_MIN) return;
     if (value < 0) {
         const int32_t picture = -value;

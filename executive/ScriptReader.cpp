@@ -61,3 +61,13 @@ void MainExecutive::TextLine() {
         if (TextWin.LayoutMessage(Draw, MainWindowHandle, WorkingLine, FrameTime) == 0) Operands.LineFinished = 1;
     }
 }
+
+int32_t MainExecutive::NextNumber(const char* message) {
+    RequireNumber(message);
+    return Operands.Numbers.back();
+}
+
+int32_t MainExecutive::NextVariable(const char* message) {
+    RequireVariable(message);
+    return Operands.Variables.back();
+}

@@ -3,11 +3,6 @@
 #include "executive/MainExecutive.h"
 
 namespace {
-int32_t NextNumber(MainExecutive& engine) {
-    engine.RequireNumber();
-    return engine.Operands.Numbers.back();
-}
-
 enum VoiceLoad { VoiceMissing, VoiceUndecodable, VoiceReady };
 
 // Voice v into the voice buffer; a voice that is not in the archive leaves
@@ -42,8 +37,8 @@ Sound::EffectLoader MainExecutive::EffectLoader() {
 
 // 43: voice v of character c with the page.
 void MainExecutive::CmdVoicePlay() {
-    int32_t voice = NextNumber(*this);
-    int32_t character = NextNumber(*this);
+    int32_t voice = NextNumber();
+    int32_t character = NextNumber();
     TextWin.Page.VoiceId = voice;  // the backlog keeps it with the page
     if (SkipToNextChoice || SkipToUnread || voice == -1) return;
     if (VoiceSuppressedNow(*this)) return;
@@ -76,7 +71,7 @@ bool MainExecutive::PlayDeferredVoice() {
 // music is not lowered under it. Skipping, the character switches and
 // instant text do not matter here.
 void MainExecutive::CmdVoicePlay2() {
-    int32_t voice = NextNumber(*this);
+    int32_t voice = NextNumber();
     TextWin.Page.VoiceId = voice;
     if (voice == -1 || VoiceSuppressedNow(*this)) return;
     Audio.VoiceSuppressed = 0;
@@ -108,7 +103,7 @@ void MainExecutive::CmdVoiceLink() {
 // 46: while skipping to a choice or to unread text the operand is not read.
 void MainExecutive::CmdEffectPlay() {
     if (SkipToNextChoice || SkipToUnread) return;
-    int32_t n = NextNumber(*this);
+    int32_t n = NextNumber();
     if (n == -1) return;
     Audio.EffectId = n;
     if (Audio.EffectEnabled != 1) return;
@@ -122,7 +117,7 @@ void MainExecutive::CmdVoiceStop() { StopVoiceAndRestoreMusic(Audio); }
 void MainExecutive::CmdEffectStop() { Audio.StopSoundEffect(); }
 
 // 114: from now on the frame step keeps it playing.
-void MainExecutive::CmdLoopSoundPlay() { Audio.PlayLoopSoundEntry(EffectLoader(), NextNumber(*this)); }
+void MainExecutive::CmdLoopSoundPlay() { Audio.PlayLoopSoundEntry(EffectLoader(), NextNumber()); }
 
 void MainExecutive::SetVoiceEnabled(int32_t on) { Audio.SetVoiceEnabled(on); }
 void MainExecutive::SetEffectEnabled(int32_t on) { Audio.SetEffectEnabled(EffectLoader(), on); }

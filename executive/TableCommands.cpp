@@ -17,16 +17,6 @@ namespace {
 // first use anyway.
 constexpr int32_t kMaxArraysAtStart = 65536;
 
-int32_t NextNumber(MainExecutive& m) {
-    m.RequireNumber();
-    return m.Operands.Numbers.back();
-}
-
-int32_t NextVariable(MainExecutive& m) {
-    m.RequireVariable();
-    return m.Operands.Variables.back();
-}
-
 // A number or a variable operand taken as a variable number.
 int32_t NextTarget(MainExecutive& m) {
     if (m.RequireNumberOrVariable() == 0) return m.Operands.Numbers.back();
@@ -72,24 +62,24 @@ void MainExecutive::ResetScriptArrays() {
 
 // 124
 void MainExecutive::CmdArraySet() {
-    const int32_t array = NextNumber(*this);
+    const int32_t array = NextNumber();
     const int32_t index = RequireValue("ArraySet 第１引数読み取り不可");
     ScriptArrays[array][index] = RequireValue("ArraySet 第2引数読み取り不可");
 }
 
 // 125: a missing array or element is made with 0.
 void MainExecutive::CmdArrayGet() {
-    const int32_t array = NextNumber(*this);
+    const int32_t array = NextNumber();
     const int32_t index = RequireValue("ArrayGet 第１引数読み取り不可");
-    const int32_t target = NextVariable(*this);
+    const int32_t target = NextVariable();
     SetVariable(target, ScriptArrays[array][index]);
 }
 
 // 147: source -1 empties the destination. Emptying the destination first
 // would lose an array copied onto itself: that copy leaves it as it is.
 void MainExecutive::CmdArrayCopy() {
-    const int32_t destination = NextNumber(*this);
-    const int32_t source = NextNumber(*this);
+    const int32_t destination = NextNumber();
+    const int32_t source = NextNumber();
     // The destination is emptied first, so an array copied onto itself ends
     // empty, as scripts may use it.
     std::map<int32_t, int32_t>& target = ScriptArrays[destination];
@@ -100,7 +90,7 @@ void MainExecutive::CmdArrayCopy() {
 // 137: 0 for a table, row or column that is not there. Rows cut short in the
 // archive hold fewer values than K says, so the stored row bounds the read.
 void MainExecutive::CmdTableGet() {
-    const int32_t table = NextNumber(*this);
+    const int32_t table = NextNumber();
     const int32_t column = RequireValue();
     const int32_t row = RequireValue();
     const int32_t target = NextTarget(*this);
@@ -117,8 +107,8 @@ void MainExecutive::CmdTableGet() {
 
 // 144: a slot outside 0..9 is left alone.
 void MainExecutive::CmdNumberSlotSet() {
-    const int32_t slot = NextNumber(*this);
-    const int32_t source = NextVariable(*this);
+    const int32_t slot = NextNumber();
+    const int32_t source = NextVariable();
     if (source == -1 || slot < 0 || slot >= int32_t(std::size(NumberSlots))) return;
     NumberSlots[slot] = GetVariable(source);
 }
@@ -126,7 +116,7 @@ void MainExecutive::CmdNumberSlotSet() {
 // 145: a + (b - a) x t / d in double, truncated toward zero and held to the
 // int32 range; d = 0 gives a.
 void MainExecutive::CmdInterpolate() {
-    const int32_t target = NextVariable(*this);
+    const int32_t target = NextVariable();
     const double a = RequireValue();
     const double b = RequireValue();
     const double d = RequireValue();
@@ -138,7 +128,7 @@ void MainExecutive::CmdInterpolate() {
 // sequence stays the same; an empty or inverted range gives low (the count
 // of an inverted range taken unsigned would land outside it).
 void MainExecutive::CmdRandom() {
-    const int32_t target = NextVariable(*this);
+    const int32_t target = NextVariable();
     const int32_t low = RequireValue();
     const int32_t high = RequireValue();
     const uint32_t count = high > low ? uint32_t(int64_t(high) - low) : 0;

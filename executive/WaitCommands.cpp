@@ -6,16 +6,11 @@
 
 namespace {
 
-int32_t NextNumber(MainExecutive& engine) {
-    engine.RequireNumber();
-    return engine.Operands.Numbers.back();
-}
-
 }  // namespace
 
 // 31: the frame step counts it down.
 void MainExecutive::CmdWait() {
-    WaitCountdown = NextNumber(*this);
+    WaitCountdown = NextNumber();
     TimedWaitActive = 1;
 }
 
@@ -56,10 +51,10 @@ void MainExecutive::BeginBranchWait() {
 // 50: a click, a right click or the wheel restarts the scene at its line.
 // A branch without a time-out never keeps one from before.
 void MainExecutive::CmdInputBranch() {
-    BranchClickLine = NextNumber(*this);
-    BranchRightClickLine = NextNumber(*this);
-    BranchWheelTowardsLine = NextNumber(*this);
-    BranchWheelAwayLine = NextNumber(*this);
+    BranchClickLine = NextNumber();
+    BranchRightClickLine = NextNumber();
+    BranchWheelTowardsLine = NextNumber();
+    BranchWheelAwayLine = NextNumber();
     BranchTimeout = BranchElapsed = -1;
     BranchWaitActive = 1;
     BeginBranchWait();
@@ -69,9 +64,9 @@ void MainExecutive::CmdInputBranch() {
 // line. -1 would mean no time-out and leave the wheel to lines of an earlier
 // branch: a negative time-out is taken as 0 (the next frame step).
 void MainExecutive::CmdInputWaitTimeout() {
-    BranchClickLine = NextNumber(*this);
-    BranchRightClickLine = NextNumber(*this);
-    const int32_t ms = NextNumber(*this);
+    BranchClickLine = NextNumber();
+    BranchRightClickLine = NextNumber();
+    const int32_t ms = NextNumber();
     BranchWaitActive = 1;
     BranchTimeout = ms < 0 ? 0 : ms;
     BranchElapsed = 0;
@@ -82,8 +77,8 @@ void MainExecutive::CmdInputWaitTimeout() {
 // comes with the keyframe animations; until then nothing is loaded and the
 // loop's keyframe step hands the screen back at once.
 void MainExecutive::CmdAnimationPlay() {
-    NextNumber(*this);  // the keyframe animation
-    KeyframeClickEnds = NextNumber(*this);
+    NextNumber();  // the keyframe animation
+    KeyframeClickEnds = NextNumber();
     KeyframeRunning = 1;
     Mode = ModeKeyframe;
     HideWaitIcon();
