@@ -270,8 +270,6 @@ public:
     // Sets the area from the incoming picture's position and size and
     // starts the step counter at 0.
     void PrepareTransitionArea();
-    // The cut: the incoming picture over its area; the transition ends.
-    void ShowIncoming();
     // Cancel by a skip mode: the incoming screen is shown and everything the
     // transition held is let go.
     void CancelTransition();

@@ -48,27 +48,9 @@ int CDraw::CommitChanges(LZW& lzw, const TextOverlay& drawText, int withObjects)
     return 1;
 }
 
+// The incoming picture's visible part, as the rows and columns that the
+// cut and every transition walk.
 void CDraw::PrepareTransition() {
-    CPicture& in = *IncomingSnapshot;
-    in.Rect = PictureRect{in.X, in.Y, in.X + in.Width, in.Y + in.Height, {0, 0, 0}};
-    in.Drawn = 0;
-    PrepareBlitClip(in);
-    // The transitions walk the same visible part as rows and columns.
+    IncomingSnapshot->Drawn = 0;
     PrepareTransitionArea();
-}
-
-void CDraw::CopyIncoming() {
-    const CPicture& in = *IncomingSnapshot;
-    if (!Clip.Empty() && in.ColourPlane.size() >= size_t(in.Width) * size_t(in.Height) * 3) {
-        const int32_t bytes = Clip.Columns() * 3;
-        uint8_t* d = Pixels + Clip.DestStart;
-        const uint8_t* s = in.ColourPlane.data() + Clip.SourceStart;
-        for (int32_t r = Clip.FirstRow; r < Clip.RowEnd; ++r) {
-            std::memcpy(d, s, size_t(bytes));
-            d += bytes + Clip.DestRowSkip;
-            s += bytes + Clip.SourceRowSkip;
-        }
-    }
-    TransitionActive = 0;
-    Clip.Clear();
 }

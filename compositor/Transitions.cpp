@@ -32,24 +32,24 @@ void CDraw::StepTransition(uint32_t frameTime) {
     case 3: StepStripes(); break;
     case 4: case 5: case 6: case 7: case 8: StepPatternWipe(id - 3); break;
     case 9: case 10: case 11: case 12:
-        if (whole) StepLineWipe(id); else ShowIncoming();
+        if (whole) StepLineWipe(id); else CopyIncoming();
         break;
     case 13: case 14: case 15:
-        if (whole) StepMosaic(id == 13 ? -1 : id == 14 ? 255 : 0); else ShowIncoming();
+        if (whole) StepMosaic(id == 13 ? -1 : id == 14 ? 255 : 0); else CopyIncoming();
         break;
-    case 16: whole ? StepWave() : ShowIncoming(); break;
-    case 17: whole ? StepShrinkSwap() : ShowIncoming(); break;
-    case 18: whole ? StepRippleCos() : ShowIncoming(); break;
-    case 19: whole ? StepRippleTan() : ShowIncoming(); break;
-    case 20: whole ? StepWaveFade() : ShowIncoming(); break;
-    case 21: whole ? StepRotate() : ShowIncoming(); break;
-    case 22: whole ? StepPageTurn() : ShowIncoming(); break;
-    case 23: whole ? StepPerspective() : ShowIncoming(); break;
-    case 24: whole ? StepMagnifySwap() : ShowIncoming(); break;
+    case 16: whole ? StepWave() : CopyIncoming(); break;
+    case 17: whole ? StepShrinkSwap() : CopyIncoming(); break;
+    case 18: whole ? StepRippleCos() : CopyIncoming(); break;
+    case 19: whole ? StepRippleTan() : CopyIncoming(); break;
+    case 20: whole ? StepWaveFade() : CopyIncoming(); break;
+    case 21: whole ? StepRotate() : CopyIncoming(); break;
+    case 22: whole ? StepPageTurn() : CopyIncoming(); break;
+    case 23: whole ? StepPerspective() : CopyIncoming(); break;
+    case 24: whole ? StepMagnifySwap() : CopyIncoming(); break;
     default:
         if (id >= 1000 && id <= 1999) StepRuleSoft();
         else if (id >= 10000 && id <= 11999) StepRuleHard();
-        else ShowIncoming();  // no step routine would ever end it
+        else CopyIncoming();  // no step routine would ever end it
         break;
     }
     LastStepTick = now;
@@ -94,7 +94,7 @@ platform::Rect CDraw::IncomingRect() const {
             std::min(ScreenHeight, in->Y + in->Height)};
 }
 
-void CDraw::ShowIncoming() {
+void CDraw::CopyIncoming() {
     if (!Area.Empty() && Pixels) {
         const uint8_t* in = IncomingSnapshot->ColourPlane.data();
         for (int32_t j = 0; j < Area.Height; ++j) {
@@ -106,6 +106,7 @@ void CDraw::ShowIncoming() {
     }
     TransitionActive = 0;
     Area = TransitionArea{};
+    Clip.Clear();
 }
 
 void CDraw::EndWithoutCopy() {
@@ -115,12 +116,12 @@ void CDraw::EndWithoutCopy() {
 }
 
 void CDraw::EndWithCopy() {
-    ShowIncoming();
+    CopyIncoming();
     UsedRowOffsets.fill(0);
 }
 
 void CDraw::CancelTransition() {
-    ShowIncoming();
+    CopyIncoming();
     UsedRowOffsets.fill(0);
     ZoomRunning = 0;
     TileFillRunning = 0;
@@ -137,5 +138,5 @@ int CDraw::LoadRuleImage(LZW& lzw, int32_t number) {
     (void)number;
     return 0;
 }
-void CDraw::StepRuleSoft() { ShowIncoming(); }
-void CDraw::StepRuleHard() { ShowIncoming(); }
+void CDraw::StepRuleSoft() { CopyIncoming(); }
+void CDraw::StepRuleHard() { CopyIncoming(); }

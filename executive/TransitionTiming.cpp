@@ -39,7 +39,7 @@ void MainExecutive::StartTransitionTiming(int effect, int speed) {
     if (KeySkipActive != 0 && TextWin.SkipReveal != 0) d = 3;
     auto cut = [this](bool redrawText) {
         platform::Rect rect = Draw.IncomingRect();
-        Draw.ShowIncoming();
+        Draw.CopyIncoming();
         if (redrawText) RedrawTextWindow();
         DirtyRects.Push(rect);
     };
