@@ -124,17 +124,8 @@ void Sound::BgmPlay(const TrackLoader& load, int32_t track, int32_t fadeMs, bool
         }
     }
     CurrentTrack = track;
-    {
-        Guard lock(next->Lock);
-        if (next->Active && !next->Playing) {
-            TakeBack(*next);
-            return;
-        }
-    }
-    next->StopWorker();
-    Guard lock(next->Lock);
-    next->Owner = this;
-    if (!load(track, next->StreamData)) return;
+    std::unique_lock<std::mutex> lock;
+    if (!ClaimChannel(load, track, *next, lock)) return;
     next->FadeStep = 0;
     next->FadeInterval = next->FadeElapsed = 0;
     if (atOnce) {
@@ -181,23 +172,33 @@ void Sound::BgmSwitch(const TrackLoader& load, int32_t track) {
     if (track == -1 || BgmEnabled == 0 || track == CurrentTrack || !next) return;
     if (SoundChannel* old = Channel(CurrentTrack)) StopChannel(*old);
     CurrentTrack = track;
-    {
-        Guard lock(next->Lock);
-        if (next->Active && !next->Playing) {
-            TakeBack(*next);
-            return;
-        }
-    }
-    next->StopWorker();
-    Guard lock(next->Lock);
-    next->Owner = this;
-    if (!load(track, next->StreamData)) return;
+    std::unique_lock<std::mutex> lock;
+    if (!ClaimChannel(load, track, *next, lock)) return;
     next->Active = next->Playing = 1;
     next->Volume = BgmVolume;
     next->FadeStep = 0;
     next->ChannelEndState = EndPlayOnce;
     HandOverPending = 1;
     if (OpenStream(*next)) StartOpened(*next);
+}
+
+// Makes the channel the new track's: a channel still fading out is taken
+// back as it is (false); otherwise its worker is ended and the track loaded
+// under the channel's lock, which stays held in lock for the caller (false
+// when the track cannot be loaded).
+bool Sound::ClaimChannel(const TrackLoader& load, int32_t track, SoundChannel& next,
+                         std::unique_lock<std::mutex>& lock) {
+    {
+        Guard guard(next.Lock);
+        if (next.Active && !next.Playing) {
+            TakeBack(next);
+            return false;
+        }
+    }
+    next.StopWorker();
+    lock = std::unique_lock<std::mutex>(next.Lock);
+    next.Owner = this;
+    return load(track, next.StreamData);
 }
 
 // ---- hand-over ----

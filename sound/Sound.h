@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <mutex>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -148,6 +149,7 @@ private:
     void StartOpened(SoundChannel& channel);
     void StopChannel(SoundChannel& channel);
     void TakeBack(SoundChannel& channel);
+    bool ClaimChannel(const TrackLoader& load, int32_t track, SoundChannel& next, std::unique_lock<std::mutex>& lock);
     void FadeOut(SoundChannel& channel, int32_t fadeMs);
     double FadeTarget() const { return BgmVolume == 0 ? -1.0 : double(BgmVolume); }
     void CompleteHandOver();
