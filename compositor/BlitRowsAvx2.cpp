@@ -25,8 +25,12 @@ bool HasAvx2() {
     return __builtin_cpu_supports("avx2");
 }
 
+#ifdef __clang__
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 namespace {
 
@@ -309,6 +313,10 @@ void AlphaMode(int32_t mode, const AlphaRow& r) {
 
 }  // namespace avx2
 
+#ifdef __clang__
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 }  // namespace blitrows

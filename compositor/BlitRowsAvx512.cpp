@@ -31,8 +31,12 @@ bool HasAvx512() {
            __builtin_cpu_supports("avx512vbmi");
 }
 
+#ifdef __clang__
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512vbmi"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vbmi")
+#endif
 
 namespace {
 
@@ -314,6 +318,10 @@ void AlphaMode(int32_t mode, const AlphaRow& r) {
 
 }  // namespace avx512
 
+#ifdef __clang__
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 }  // namespace blitrows

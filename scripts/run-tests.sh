@@ -22,8 +22,9 @@ echo "== sanitizer build =="
 run build-asan -DCMAKE_BUILD_TYPE=Debug -DVELAMOR_SANITIZE=ON -DVELAMOR_BUILD_BENCH=OFF
 echo "== fuzz targets (libFuzzer) =="
 if command -v clang++ >/dev/null; then
-  cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build build-fuzz -j "$jobs"
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELAMOR_FUZZ=ON
+  cmake --build build-fuzz -j "$jobs" --target fuzz_targets
   (cd build-fuzz && ctest --output-on-failure -j "$jobs" --timeout 600)
 else
   echo "clang++ is missing: the fuzz targets are skipped."

@@ -1,6 +1,7 @@
 #include "tools/packlib/Manifest.h"
 
 #include <filesystem>
+#include <map>
 
 #include "tools/packlib/ArchiveWriter.h"
 #include "tools/packlib/PackError.h"
@@ -145,8 +146,20 @@ struct Builder {
 };
 }  // namespace
 
+namespace {
+// Each entry's unpacked bytes as "<letter>-<number within the letter>".
+void WriteEntryFiles(const std::vector<EntrySource>& entries, const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) throw PackError("cannot create " + folder);
+    std::map<char, int> counts;
+    for (const EntrySource& e : entries)
+        WriteBytes(folder + "/" + e.letter + "-" + std::to_string(counts[e.letter]++), e.bytes);
+}
+}  // namespace
+
 void BuildGameFolder(const std::string& manifestPath, const std::string& outputFolder,
-                     const std::vector<std::string>& searchFolders) {
+                     const std::vector<std::string>& searchFolders, const std::string& entriesFolder) {
     Builder b;
     b.base = fs::path(manifestPath).parent_path();
     b.searchFolders = searchFolders;
@@ -157,6 +170,7 @@ void BuildGameFolder(const std::string& manifestPath, const std::string& outputF
     fs::create_directories(outputFolder, ec);
     if (ec) throw PackError("cannot create " + outputFolder);
     WriteBytes(outputFolder + "/dSy.dat", WriteSystemFile(b.system, b.literalOnly));
+    if (!entriesFolder.empty()) WriteEntryFiles(b.entries, entriesFolder);
     ArchiveSetWriter archives(b.literalOnly);
     for (EntrySource& e : b.entries) archives.Add(std::move(e));
     archives.WriteFolder(outputFolder);

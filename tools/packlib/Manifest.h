@@ -31,8 +31,10 @@ namespace pack {
 // Entries are numbered within their letter in manifest order. Throws
 // PackError on a fault in the sources.
 // A file name that is not found next to the manifest is looked up in each
-// of searchFolders in turn (sources made at build time).
+// of searchFolders in turn (sources made at build time). With an
+// entriesFolder, each entry's unpacked bytes are also written there as a
+// file "<letter>-<n>" (n counts within the letter), e.g. as fuzzing seeds.
 void BuildGameFolder(const std::string& manifestPath, const std::string& outputFolder,
-                     const std::vector<std::string>& searchFolders = {});
+                     const std::vector<std::string>& searchFolders = {}, const std::string& entriesFolder = {});
 
 }  // namespace pack

@@ -1,6 +1,7 @@
 // velamor-pack: builds a game folder's archives from a manifest and its
 // readable sources; file names not found next to the manifest are looked up
-// in the search folders.
+// in the search folders. "--entries <folder>" first also writes each entry's
+// unpacked bytes into that folder.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -9,12 +10,18 @@
 #include "tools/packlib/Manifest.h"
 
 int main(int argc, char** argv) {
+    std::string entries;
+    if (argc > 2 && std::string(argv[1]) == "--entries") {
+        entries = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: velamor-pack <manifest> <output folder> [<search folder>...]\n");
+        std::fprintf(stderr, "usage: velamor-pack [--entries <folder>] <manifest> <output folder> [<search folder>...]\n");
         return 2;
     }
     try {
-        pack::BuildGameFolder(argv[1], argv[2], std::vector<std::string>(argv + 3, argv + argc));
+        pack::BuildGameFolder(argv[1], argv[2], std::vector<std::string>(argv + 3, argv + argc), entries);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velamor-pack: %s\n", e.what());
         return 1;
