@@ -28,12 +28,16 @@ intptr_t CMainWnd::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPara
 
 void CMainWnd::OnClose() {
     MainExecutive& engine = app_.Engine();
-    if (engine.InitDone == 1) {
-        if (engine.ExitQuestion != 0 &&
-            platform::MessageBox(handle_, "終了しますか？", engine.Caption,
-                                 platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
-            return;
-        engine.Movie.StopIfPlaying();
+    if (engine.InitDone == 1 && engine.ExitQuestion != 0 &&
+        platform::MessageBox(handle_, "終了しますか？", engine.Caption,
+                             platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+        return;
+    CloseConfirmed();
+}
+
+void CMainWnd::CloseConfirmed() {
+    if (app_.Engine().InitDone == 1) {
+        app_.Engine().Movie.StopIfPlaying();
         app_.ShutdownOnClose();
     }
     platform::DestroyWindow(handle_);

@@ -15,6 +15,9 @@ public:
 
     intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void OnClose();
+    // The close after a Yes to the exit question (or a termination signal):
+    // the global save is written and the window ends.
+    void CloseConfirmed();
     void OnDestroy();
 
 private:

@@ -7,6 +7,9 @@
 #include "resources/Resources.h"
 
 CVelamorApp::CVelamorApp() : mainWnd_(*this) {
+    // The static application object must not outlive the registries its
+    // window and messages use.
+    platform::PrepareRegistries();
     // The global save keeps the display settings that the application holds.
     engine.FullScreenSetting = &FullScreen;
     engine.SoftwareScalingSetting = &SoftwareScaling;
@@ -83,6 +86,9 @@ bool CVelamorApp::LoopTurn() {
         PresentDirtyRects();
     }
 
+    // SIGTERM or SIGINT: the player ends as after a confirmed close.
+    if (platform::TakeTerminationRequest() && platform::IsWindow(window)) mainWnd_.CloseConfirmed();
+
     platform::Message m;
     while (platform::PeekMessage(m)) {
         if (m.message == platform::WM_QUIT) {
@@ -101,7 +107,11 @@ void CVelamorApp::GameLoop() {
     }
 }
 
-void CVelamorApp::Finish() {}
+// The window ends here, while the backend that made it is still installed,
+// whatever way the loop ended.
+void CVelamorApp::Finish() {
+    if (platform::IsWindow(mainWnd_.Handle())) platform::DestroyWindow(mainWnd_.Handle());
+}
 
 int CVelamorApp::InitInstance() {
     if (StartUp()) GameLoop();

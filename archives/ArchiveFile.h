@@ -19,6 +19,9 @@ public:
     void Close();
     bool IsOpen() const { return file_ != nullptr; }
     uint64_t Size() const { return size_; }
+    // Whether n bytes at offset lie inside the file: sizes from an index are
+    // checked with it before anything is allocated for them.
+    bool Holds(uint64_t offset, uint64_t n) const { return offset <= size_ && n <= size_ - offset; }
 
     // Reads n bytes at offset into dest; false on a failed seek or short read.
     bool ReadAt(uint64_t offset, size_t n, uint8_t* dest);

@@ -6,6 +6,10 @@
 namespace {
 // No entry of a game comes near this; a larger size is damage.
 constexpr uint32_t kMaxEntryBytes = uint32_t(256) << 20;
+
+// The most LZSS output n packed bytes can give: a flag byte of eight matches
+// (17 bytes) gives 8 x 18 bytes.
+size_t MaxDecodedBytes(uint32_t n) { return size_t(n) / 17 * 144 + 144; }
 }  // namespace
 
 ArchiveFile* LZW::DataFileFor(const ArchiveMap& entry, int kind) {
@@ -20,10 +24,14 @@ int32_t LZW::ReadEntry(const ArchiveMap& entry, int kind, bool packed) {
     ArchiveFile* file = DataFileFor(entry, kind);
     if (!file) return 0;  // a kind without a data file reads nothing
     if (!file->IsOpen() || entry.UnpackedSize > kMaxEntryBytes || entry.StoredSize > kMaxEntryBytes) return -1;
+    // Nothing is allocated for data the file does not hold.
+    if (!file->Holds(entry.Offset, entry.StoredSize)) return -1;
 
     unpackedSize_ = entry.UnpackedSize;
-    // A raw entry stored larger than its unpacked size still fits.
-    size_t room = packed ? entry.UnpackedSize : std::max(entry.UnpackedSize, entry.StoredSize);
+    // A raw entry stored larger than its unpacked size still fits. A packed
+    // one gets no more room than its stored bytes can decode to.
+    size_t room = packed ? std::min<size_t>(entry.UnpackedSize, MaxDecodedBytes(entry.StoredSize))
+                         : std::max(entry.UnpackedSize, entry.StoredSize);
     output_.assign(room + 1, 0);
     uint8_t* target = output_.data();
     if (packed) {
@@ -36,7 +44,7 @@ int32_t LZW::ReadEntry(const ArchiveMap& entry, int kind, bool packed) {
     }
     if (!packed) return outputSize_ = int32_t(entry.StoredSize);
 
-    size_t got = DecodeLzss(input_.data(), entry.StoredSize, output_.data(), entry.UnpackedSize);
+    size_t got = DecodeLzss(input_.data(), entry.StoredSize, output_.data(), room);
     output_[got] = 0;
     return outputSize_ = int32_t(got);
 }

@@ -9,15 +9,17 @@
 int LZW::CopySoundEntry(ArchiveFile& file, uint64_t offset, uint32_t stored, uint32_t unpacked,
                         ByteBuffer& buffer) {
     if (!file.IsOpen() || stored == 0 || unpacked == 0 || unpacked > 0x7FFFFFFFu) return 0;
+    // Sounds are stored raw: an unpacked size beyond the stored data is
+    // damage (padding it would hand the decoder up to 2 GiB of zeros), and
+    // no size is allocated before the file is known to hold the data.
+    if (unpacked > stored || !file.Holds(offset, stored)) return 0;
     // Read into scratch first: a short read leaves the caller's buffer alone.
     std::vector<uint8_t> scratch(stored);
     if (!file.ReadAt(offset, stored, scratch.data())) return 0;
     buffer.Free();
     buffer.Allocate(int32_t(unpacked));
-    // Stored bytes beyond the unpacked size are dropped; fewer are zero-padded.
-    uint32_t kept = std::min(stored, unpacked);
-    std::memcpy(buffer.data(), scratch.data(), kept);
-    std::memset(buffer.data() + kept, 0, unpacked - kept);
+    // Stored bytes beyond the unpacked size are dropped.
+    std::memcpy(buffer.data(), scratch.data(), unpacked);
     buffer.set_size(0);
     return 1;
 }
@@ -52,8 +54,10 @@ int LZW::LoadFileNames(char letter, std::vector<std::string>& list) {
     const ArchiveCategory* entries = categories_.Find(letter);
     if (!entries) return 0;
     for (const ArchiveMap& e : *entries) {
-        std::vector<uint8_t> bytes(size_t(e.UnpackedSize) + 1, 0);
+        // The text ends at the first 0 byte: zeros past the stored bytes need no room.
         uint32_t n = std::min(e.StoredSize, e.UnpackedSize);
+        if (!soundData_.Holds(e.Offset, n)) continue;
+        std::vector<uint8_t> bytes(size_t(n) + 1, 0);
         if (n > 0 && !soundData_.ReadAt(e.Offset, n, bytes.data())) continue;
         list.emplace_back(reinterpret_cast<const char*>(bytes.data()));
     }

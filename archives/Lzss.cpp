@@ -275,7 +275,8 @@ size_t DecodeLzss(LzssRing& ring, const uint8_t* in, size_t n, uint8_t* out, siz
         at = DecodeGroups<PortableCopies>(ring, in, n, out, capacity);
     size_t o = DecodeTail(ring, in, n, at.i, out, capacity, at.o);
     // The fast copies may have written junk up to kCopy bytes past the output.
-    std::memset(out + o, 0, std::min(capacity - o, kCopy));
+    // (No output buffer at all when the capacity is 0.)
+    if (o < capacity) std::memset(out + o, 0, std::min(capacity - o, kCopy));
     KeepCarriedBytes(ring, out, o);
     return o;
 }

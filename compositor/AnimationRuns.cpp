@@ -1,6 +1,7 @@
 // Animation definitions and their runs: starting a run from an object's
 // animated cel, and advancing one layer of a run by the frame time.
 #include <algorithm>
+#include <cstdint>
 
 #include "archives/LZW.h"
 #include "common/RandomGenerator.h"
@@ -21,31 +22,42 @@ enum AnimationCommand : int32_t {
 
 // An AnimShow of this duration shows its picture for good.
 constexpr int32_t kHoldDuration = -9999;
-// Unrolled repeats stop growing a layer list at this length.
+// Unrolled repeats stop growing a run at this many commands, all of its
+// layers together (a short definition can ask for any number of layers).
 constexpr size_t kMaxUnrolledCommands = 65536;
+
+// Values of a definition are outside input: sums of them are held inside
+// int32 instead of overflowing.
+int32_t SaturatedSum(int32_t a, int32_t b) {
+    return int32_t(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX));
+}
 
 // A random duration: v below the modulus, raised by the lower bound when v
 // is below it. A modulus of 0 or below gives v = 0.
 int32_t DrawDuration(RandomGenerator& random, int32_t lower, int32_t modulus) {
     const int32_t v = modulus > 0 ? int32_t(random.NextBelow(uint32_t(modulus))) : 0;
-    return v < lower ? v + lower : v;
+    return v < lower ? SaturatedSum(v, lower) : v;
 }
+
+// A command index moved by a jump or repeat distance, as int64 so that no
+// distance overflows; the callers treat anything outside the list alike.
+int64_t Moved(int32_t index, int32_t distance) { return int64_t(index) + distance; }
 
 bool ShowsPicture(int32_t type) { return type == AnimShow || type == AnimRandomShow || type == AnimHold; }
 
 // One layer's list as the run holds it: offsets applied, repeats unrolled,
-// random waits drawn.
+// random waits drawn; at most `budget` commands, which it uses up.
 std::vector<AnimationDataFrame> BuildLayer(std::vector<AnimationDataFrame> w, ObjectPosition at,
-                                           RandomGenerator& random) {
+                                           RandomGenerator& random, size_t& budget) {
     std::vector<AnimationDataFrame> list;
     int32_t r = 0;
-    while (r < int32_t(w.size()) && list.size() < kMaxUnrolledCommands) {
+    while (r < int32_t(w.size()) && list.size() < budget) {
         AnimationDataFrame c;
         c.Assign(w[size_t(r)]);
         switch (c.Type) {
             case AnimShow:
-                c.X += at.x;
-                c.Y += at.y;
+                c.X = SaturatedSum(c.X, at.x);
+                c.Y = SaturatedSum(c.Y, at.y);
                 if (c.Count == kHoldDuration) c.Type = AnimHold;
                 break;
             case AnimRepeat:
@@ -53,19 +65,20 @@ std::vector<AnimationDataFrame> BuildLayer(std::vector<AnimationDataFrame> w, Ob
                 if (c.Count > 0) {
                     c.Count -= 1;
                     w[size_t(r)] = c;
-                    r = std::max(r + c.Picture, -1);
+                    r = int32_t(std::clamp<int64_t>(Moved(r, c.Picture), -1, int64_t(w.size())));
                 }
                 break;
             case AnimRandomWait: c.Count = DrawDuration(random, c.X, c.Y); break;
             case AnimRandomShow:
-                c.X += at.x;
-                c.Y += at.y;
+                c.X = SaturatedSum(c.X, at.x);
+                c.Y = SaturatedSum(c.Y, at.y);
                 break;
             default: break;
         }
         list.push_back(c);
         r += 1;
     }
+    budget -= list.size();
     return list;
 }
 
@@ -82,8 +95,10 @@ void DisplayObject::StartAnimation(RandomGenerator& random) {
     Run.BeginFlag.clear();
     Run.LatchedPositions.clear();
     if (!data) return;
+    size_t budget = kMaxUnrolledCommands;
     for (const auto& layer : data->Layers) {
-        Run.Layers.push_back(BuildLayer(layer, at, random));
+        if (budget == 0) break;
+        Run.Layers.push_back(BuildLayer(layer, at, random, budget));
         Run.CommandIndex.push_back(0);
         Run.Elapsed.push_back(0);
         Run.LatchedPicture.push_back(-1);
@@ -161,7 +176,10 @@ AnimationDataFrame AnimationRun::Advance(int32_t elapsedMs, RandomGenerator& ran
                 t = -1;
                 p = -1;
                 break;
-            case AnimJump: b += r.Picture; break;
+            case AnimJump:
+                // A jump beyond either end stops just outside it (see below).
+                b = int32_t(std::clamp<int64_t>(Moved(b, r.Picture), -1, length));
+                break;
             case AnimWait:
                 if (t < r.Count) {
                     store(b, t, p);

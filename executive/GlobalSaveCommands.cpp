@@ -14,6 +14,11 @@ constexpr size_t kMaxGlobalSaveBytes = size_t(64) << 20;
 const char kUnrecognised[] = "グローバルセーブデータを正しく認識できませんでした。";
 const char kDeleteAndRestart[] = "\"gsave00.dat\"を削除後、再び起動してください";
 
+// Volumes run from silent to full (0); a character's reveal or auto-mode
+// time of a minute is far beyond any setting.
+constexpr int32_t kSilentVolume = -10000;
+constexpr int32_t kMaxCharacterMs = 60000;
+
 int32_t& Linked(int32_t* link, int32_t& kept) { return link ? *link : kept; }
 
 }  // namespace
@@ -169,18 +174,22 @@ void MainExecutive::ApplyGlobalSaveBody(const GlobalSaveData& data) {
     for (size_t i = 0; i < data.Flags.size(); ++i) Archives.FlagVariables[int32_t(i)] = data.Flags[i];
 }
 
+// The file is outside input: volumes and times are held to their ranges so
+// that no later sum or product with them can overflow.
 void MainExecutive::ApplyGlobalSaveTail(const GlobalSaveTail& t) {
-    Audio.BgmVolume = t.BgmVolume;
-    Audio.VoiceVolume = t.VoiceVolume;
-    Audio.EffectVolume = t.EffectVolume;
-    Audio.LoopSoundVolume = t.LoopSoundVolume;
+    auto volume = [](int32_t v) { return std::clamp(v, kSilentVolume, 0); };
+    auto ms = [](int32_t v) { return std::clamp(v, 0, kMaxCharacterMs); };
+    Audio.BgmVolume = volume(t.BgmVolume);
+    Audio.VoiceVolume = volume(t.VoiceVolume);
+    Audio.EffectVolume = volume(t.EffectVolume);
+    Audio.LoopSoundVolume = volume(t.LoopSoundVolume);
     Audio.VoiceSkipEnabled = t.VoiceSkipEnabled;
     Audio.DuckingEnabled = t.DuckingEnabled;
     Audio.LoopSoundEnabled = t.LoopSoundEnabled;
     Audio.UpdateDuckedVolume();
-    TextWin.MsPerChar = t.MsPerChar;
-    TextWin.MsPerCharSetting = t.MsPerCharSetting;
-    TextWin.AutoModeDelay = t.AutoModeDelay;
+    TextWin.MsPerChar = ms(t.MsPerChar);
+    TextWin.MsPerCharSetting = ms(t.MsPerCharSetting);
+    TextWin.AutoModeDelay = ms(t.AutoModeDelay);
     TextWin.AutoModeOn = t.AutoModeOn;
     AutoMode = t.AutoModeOn;
     TextWin.SmoothGlyphs = t.TextOptions[0];

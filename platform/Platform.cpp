@@ -1,8 +1,10 @@
 #include "platform/Platform.h"
 
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <map>
 
@@ -83,6 +85,34 @@ Backend& Current() {
 }
 
 void Install(Backend* backend) { g_backend = backend; }
+
+namespace {
+volatile std::sig_atomic_t g_terminationRequested = 0;
+extern "C" void OnTerminationSignal(int) { g_terminationRequested = 1; }
+
+void SetTerminationAction(void (*action)(int)) {
+    struct sigaction a = {};
+    a.sa_handler = action;
+    sigemptyset(&a.sa_mask);
+    sigaction(SIGTERM, &a, nullptr);
+    sigaction(SIGINT, &a, nullptr);
+}
+}  // namespace
+
+void CatchTerminationSignals() { SetTerminationAction(OnTerminationSignal); }
+void ReleaseTerminationSignals() { SetTerminationAction(SIG_DFL); }
+
+bool TakeTerminationRequest() {
+    if (g_terminationRequested == 0) return false;
+    g_terminationRequested = 0;
+    return true;
+}
+
+void PrepareRegistries() {
+    Targets();
+    ThreadQueue();
+    Current();
+}
 
 uint32_t GetTickCount() { return Current().TickCount(); }
 void Sleep(uint32_t ms) { Current().Sleep(ms); }

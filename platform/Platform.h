@@ -143,6 +143,17 @@ public:
 // the clock, the executable's path and the time of day.
 Backend& Current();
 void Install(Backend* backend);
+// Builds the window registry, the message queue and the stand-in backend at
+// once. An object of static storage that calls it in its constructor is
+// destroyed before them at exit (the application object's window ends
+// through the registry).
+void PrepareRegistries();
+
+// SIGTERM and SIGINT: once caught, they only set a flag that the game loop
+// takes and answers with the close of a confirmed exit question.
+void CatchTerminationSignals();
+void ReleaseTerminationSignals();  // the default actions again
+bool TakeTerminationRequest();     // true once per caught signal
 
 // ---- services ----
 uint32_t GetTickCount();

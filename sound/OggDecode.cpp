@@ -23,7 +23,9 @@ bool Sound::DecodeOgg(platform::PcmFormat& format) {
     }
     format = {info->channels, int32_t(info->rate), 16};
     const int64_t block = format.BlockAlign();
-    int64_t bytes = std::min<int64_t>(int64_t(frames) * block, MaxOneShotBytes);
+    // A damaged granule position can claim any sample count: cap the frames
+    // before they become bytes.
+    const int64_t bytes = std::min<int64_t>(frames, MaxOneShotBytes / block) * block;
     PcmBuffer.assign(size_t(bytes - bytes % block), 0);
 
     size_t filled = 0;

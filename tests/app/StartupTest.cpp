@@ -110,3 +110,17 @@ TEST_F(AppTest, ScriptErrorStopsTheEngineButNotTheWindow) {
     ASSERT_EQ(backend->Boxes().size(), 2u);
     EXPECT_EQ(backend->Boxes()[1].text, "終了しますか？");
 }
+
+// The player's application object has static storage. Its window ends in
+// its destructor at exit, through the window registry, which must still be
+// there then (the sanitizer build sees a use after its end otherwise).
+TEST_F(AppTest, TheStaticApplicationObjectEndsBeforeTheRegistriesItUses) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no registry made yet
+    EXPECT_EXIT(
+        {
+            static CVelamorApp staticApp;
+            staticApp.MainWindow().Create("game");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -201,10 +201,21 @@ TEST(ArchiveSet, DamagedIndexesAndEntries) {
     add('a', 1, dataSize - 2, 10, 10);
     add('a', 2, 0, 4, 0x7FFFFFFF);
     add('q', 0, 0, 17, 3);
+    add('a', 3, 0, 0x0FFFFFFF, 17);  // stored beyond the data file (under the 256 MiB cap)
     pack::WriteBytes(game.File("dSch.dat"), pack::PackedFile(records, false));
+    // A sound index whose music-name entry claims 4 GiB.
+    records.clear();
+    add('h', 0, 0, 4, 0xFFFFFFFFu);
+    pack::WriteBytes(game.File("dSo.dat"), pack::PackedFile(records, false));
+    pack::WriteBytes(game.File("dSoh.dat"), Bytes(std::string("bgm\0", 4)));
     {
         LZW lzw;
         lzw.OpenAndLoadStartScript(game.Dir());
+        // Neither size is allocated: both are bound by the data file first.
+        EXPECT_EQ(lzw.ReadEntry(*lzw.Entry('a', 3), LZW::SceneData, true), -1);
+        EXPECT_EQ(lzw.ReadEntry(*lzw.Entry('a', 3), LZW::SceneData, false), -1);
+        EXPECT_EQ(lzw.LoadMusicFileNames(), 1);
+        EXPECT_EQ(lzw.MusicFileNames, std::vector<std::string>{"bgm"});
         EXPECT_EQ(lzw.ReadEntry(*lzw.Entry('a', 1), LZW::SceneData, false), -1);
         EXPECT_EQ(lzw.LoadScript(1), 0);
         EXPECT_EQ(lzw.ReadEntry(*lzw.Entry('a', 2), LZW::SceneData, true), -1);

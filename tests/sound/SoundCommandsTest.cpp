@@ -101,9 +101,14 @@ TEST(SoundEntries, CopyReadsWholeEntriesOrLeavesTheBufferAlone) {
     EXPECT_EQ(b.capacity(), 4);
     EXPECT_EQ(b.size(), 0);
     EXPECT_EQ(std::memcmp(b.data(), "2345", 4), 0);
-    ASSERT_EQ(LZW::CopySoundEntry(file, 8, 2, 5, b), 1);
-    EXPECT_EQ(b.capacity(), 5);
-    EXPECT_EQ(std::memcmp(b.data(), "89\0\0\0", 5), 0);
+    // Sizes no file of the folder holds are damage, found before anything
+    // is allocated for them: an unpacked size beyond the stored bytes (its
+    // padding would reach 2 GiB) and a stored size of 4 GiB.
+    EXPECT_EQ(LZW::CopySoundEntry(file, 8, 2, 5, b), 0) << "unpacked beyond the stored bytes";
+    EXPECT_EQ(LZW::CopySoundEntry(file, 0, 0xFFFFFFFFu, 4, b), 0) << "stored beyond the file";
+    EXPECT_EQ(LZW::CopySoundEntry(file, 0, 0xFFFFFFFFu, 0x7FFFFFFFu, b), 0);
+    EXPECT_EQ(b.capacity(), 4);
+    EXPECT_EQ(std::memcmp(b.data(), "2345", 4), 0);
     file.Close();
     std::remove(path.c_str());
 }
