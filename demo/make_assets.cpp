@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/map_assets.h"
 #include "tools/PictureWriter.h"
 
 namespace {
@@ -199,10 +200,18 @@ int main(int argc, char** argv) {
         {"night.png", picturewriter::WritePng(NightBackground(), false)},
         {"sprite2.png", picturewriter::WritePng(Sprite(true), true)},
         {"voice.wav", VoiceTone()},
+        {"tick.wav", Wave(mapassets::TickSamples(kRate), kRate)},
     };
     for (const Asset& a : assets) {
         if (a.bytes.empty() || !Save(folder + "/" + a.name, a.bytes)) {
             std::fprintf(stderr, "make_assets: cannot write %s/%s\n", folder.c_str(), a.name);
+            return 1;
+        }
+    }
+    // The clickable maps' pictures (demo/map_assets.h).
+    for (const auto& [name, bytes] : mapassets::Files()) {
+        if (bytes.empty() || !Save(folder + "/" + name, bytes)) {
+            std::fprintf(stderr, "make_assets: cannot write %s/%s\n", folder.c_str(), name.c_str());
             return 1;
         }
     }
