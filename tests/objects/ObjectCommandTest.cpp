@@ -66,8 +66,10 @@ TEST_F(ObjectTest, TakingOffRemovesTheEntryAndReleasesThePictures) {
     EXPECT_EQ(Obj(1).InUse, 0);
     EXPECT_EQ(Obj(1).Cel, -1);
     EXPECT_EQ(Obj(1).State, -1);
-    EXPECT_TRUE(Obj(1).PictureUses.empty());
-    EXPECT_EQ(m->Draw.ScreenObject().TransitionId, 2);
+    EXPECT_EQ(Obj(1).PictureUses[21], 0);
+    // Transition 2 runs over the object's area alone.
+    EXPECT_EQ(m->Draw.ScreenObject().TransitionId, -1);
+    EXPECT_EQ(m->Draw.CurrentTransitionId, 2);
     PicturePtr after = m->Archives.Pictures().Find(21);
     EXPECT_TRUE(!after || after->UseCount < usesBefore);
 }
@@ -105,7 +107,7 @@ TEST_F(ObjectTest, SkipModePlacesWithoutTransition) {
     EXPECT_EQ(m->Draw.ScreenObject().TransitionId, -5);
     // The next commit brings the picture in.
     m->SkipToUnread = 0;
-    m->CommitWholeScreen(0, 1);
+    m->WholeScreenCommit(0, 1);
     EXPECT_TRUE(Entry(1).Picture);
     EXPECT_EQ(Entry(1).Pending, -1);
 }
