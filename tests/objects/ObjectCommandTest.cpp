@@ -144,3 +144,51 @@ TEST_F(ObjectTest, CommittedSceneShowsTheBackgroundAndTheCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+// Removing every entry, or the removals applied before an immediate commit,
+// takes the objects off the screen with their entries.
+TEST_F(ObjectTest, RemovalsOutsideACommitResetTheOwners) {
+    for (int removal = 0; removal < 2; ++removal) {
+        SCOPED_TRACE(removal == 0 ? "RemoveAllEntries" : "ApplyPendingRemovals");
+        SetUp();
+        RunLines({ObjectLine({N(1), N(1), N(2), N(1), N(0), N(1)})});
+        ASSERT_EQ(Obj(1).InUse, 1);
+        if (removal == 0) {
+            m->Draw.RemoveAllEntries(m->Archives);
+        } else {
+            m->Draw.MarkAllForRemoval();
+            m->Draw.ApplyPendingRemovals(m->Archives);
+            m->Draw.SetWholeScreenChange(0);  // the immediate commit that follows
+        }
+        EXPECT_EQ(EntryCount(1), 0);
+        EXPECT_EQ(Obj(1).InUse, 0);
+        EXPECT_EQ(Obj(1).Cel, -1);
+        EXPECT_EQ(Obj(1).State, -1);
+        // Taking it off now has nothing to show.
+        m->Draw.TransitionActive = 0;
+        RunLines({ObjectLine({N(1), N(0), N(2), N(1)})});
+        EXPECT_EQ(m->Draw.TransitionActive, 0);
+        TearDown();
+    }
+    SetUp();
+}
+
+// The screen object carries the transition of every whole-screen commit.
+TEST_F(ObjectTest, WholeScreenCommitsWriteTheScreenObjectsTransition) {
+    struct Case {
+        int32_t command;
+        int32_t effect;
+    };
+    for (const Case& c : {Case{32, 3}, Case{35, 5}}) {
+        SetUp();
+        RunLines({ObjectLine({N(0), N(1), N(1), N(0), N(9999), N(1)}), scene::CommandBytes(c.command, {N(c.effect)})});
+        EXPECT_EQ(m->Draw.ScreenObject().TransitionId, c.effect) << c.command;
+        EXPECT_EQ(m->Draw.CurrentObject, m->Draw.ScreenObjectIndex());
+        TearDown();
+    }
+    SetUp();
+}
+
+}  // namespace
