@@ -39,11 +39,11 @@ protected:
 TEST_F(DemoTitle, TheHoverLightsAButtonAndAClickStartsTheTour) {
     RunToMap();
     ASSERT_EQ(Engine().ActiveClickMap, &Map(0));
-    EXPECT_EQ(Engine().Draw.Object(6)->InUse, 1);  // the emblem while no button is under the pointer
+    EXPECT_EQ(Engine().Draw.Object(7)->InUse, 1);  // the emblem while no button is under the pointer
     backend->MouseMove(400, 300);
     Turn();
     EXPECT_EQ(Map(0).Buttons[0]->State, 0);
-    EXPECT_EQ(Engine().Draw.Object(3)->Cel, 2);  // the start button's lit cel
+    EXPECT_EQ(Engine().Draw.Object(4)->Cel, 2);  // the start button's lit cel
     EXPECT_EQ(Engine().Audio.EffectId, 1);       // the hover tick
     backend->LeftClick(400, 300);
     RunToScene(20);
