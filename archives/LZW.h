@@ -19,6 +19,8 @@
 // system file, the three index/data pairs and the optional override pair in
 // the program's folder, files every index entry by category letter, and reads
 // entries by letter and number through ReadEntry.
+class GGClickableMap;
+
 class LZW {
 public:
     LZW();
@@ -121,6 +123,32 @@ public:
     // Drops picture n from the cache at once; its holders keep it.
     void ReleasePicture(int n);
     PictureCache& Pictures() { return pictures_; }
+
+    // The pictures a display object holds, as plain data (the objects live
+    // above the archives): its cel list, its uses per picture number, its
+    // in-use flag, its current plain cel (-1 while an animation is current)
+    // and its running animation's start, end and base pictures and picture
+    // list. (archives/ObjectPictureReleases.cpp)
+    struct ObjectPictures {
+        int32_t InUse = 0;
+        const std::vector<int32_t>* Cels = nullptr;
+        std::map<int32_t, int32_t>* Uses = nullptr;
+        int32_t CurrentCel = -1;
+        int32_t Fallback[2] = {-1, -1};
+        int32_t MainPicture = -1;
+        const std::vector<int32_t>* RunPictures = nullptr;
+    };
+    // Nothing while the object is in use; else every cel but the first
+    // gives back the object's uses, and the run's pictures are dropped.
+    void ReleaseDisplayObjectPictures(const ObjectPictures& object);
+    // Every cel but the first and the current one gives back the object's
+    // uses; when the object is not in use the run's start and end pictures
+    // are dropped too.
+    void ReleaseOtherCelPictures(const ObjectPictures& object);
+    // The map's mask picture from 'o' entry MaskPictureEntry, not cached;
+    // nothing for a number outside the entries. 1 when it was loaded.
+    // Defined with the maps (textwindow/ClickMapPictures.cpp).
+    int LoadHolderPicture(GGClickableMap& map);
 
     // ---- frame animations (archives/AnimationLoad.cpp) ----
     // 1 when frame animation n was read now (its frames' pictures loaded at
