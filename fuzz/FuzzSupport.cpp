@@ -118,8 +118,11 @@ void RunDemoGame(const std::vector<ReplacedFile>& files, int turns,
                 if (midway && i == turns / 2) midway(app.Engine());
                 backend.Advance(16);
                 if (!app.LoopTurn()) break;
-                // A click now and then moves the text and answers choices.
-                if (i % 8 == 7) backend.LeftClick(400, 500);
+                // A click now and then moves the text and answers choices and
+                // maps: the title's first button, then the small screen's
+                // message window.
+                static const platform::Point clicks[] = {{400, 300}, {100, 125}, {400, 380}};
+                if (i % 8 == 7) backend.LeftClick(clicks[i / 8 % 3].x, clicks[i / 8 % 3].y);
             }
         }
         // VELAMOR_FUZZ_VERBOSE=1 shows how far a reproducer got.
