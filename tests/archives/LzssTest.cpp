@@ -121,6 +121,12 @@ TEST(Lzss, CarriedRingBytesAndCapacity) {
     Bytes out(5, 0xAA);
     EXPECT_EQ(DecodeLzss(ring, Bytes{0x01, 'x', 0xEE, 0xFF}.data(), 4, out.data(), 4), 4u);
     EXPECT_EQ(out[4], 0xAA);
+    // No room at all (an empty entry's buffer): nothing is written, not even zeros.
+    for (LzssCopies copies : {LzssCopies::Portable, LzssCopies::Shuffled}) {
+        if (LzssCopiesSupported(copies)) {
+            EXPECT_EQ(DecodeLzss(ring, Bytes{0x01, 'x', 0xEE, 0xFF}.data(), 4, nullptr, 0, copies), 0u);
+        }
+    }
 }
 
 TEST(Lzss, MatchesTheByteByByteDecoderOnRandomStreams) {
