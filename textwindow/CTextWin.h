@@ -67,8 +67,8 @@ public:
     // the page waits for a click first (the reveal) instead of starting a
     // new page at once (the layout).
     int BreakBeforeIfNeeded(const MessageText& text, bool waitForPage);
-    // The back buffer as the 800 x 600 frame the text is laid out in; no
-    // pixels when the buffer cannot hold the whole frame.
+    // The back buffer in its own size and stride, which every drawing is
+    // clipped to; no pixels without a back buffer.
     static FrameBuffer BackBufferFrame(CDraw& draw);
 
     // ---- page lifecycle (Page.cpp) ----

@@ -86,9 +86,9 @@ void PopupWindow::SliceFramePicture() {
             PicturePtr piece = CPicture::New();
             piece->Create(0, 0, border, border);
             piece->Flags = frame->Flags;
-            // Square row i from the top; picture rows are stored bottom-up.
-            const int32_t bottomRow = frame->Height - (i + 1) * border;
-            CopySquare(*frame, *piece, j * border, bottomRow, border);
+            // Square row i in the picture's storage order (bottom-up), the
+            // order the framed box counts its pieces in: row 0 is the bottom.
+            CopySquare(*frame, *piece, j * border, i * border, border);
             FramePieces.push_back(std::move(piece));
         }
     PiecesCut = 1;

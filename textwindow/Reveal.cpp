@@ -24,12 +24,11 @@ std::string PlainBytes(const MessageText& text, int32_t from, int32_t to) {
 
 FrameBuffer CTextWin::BackBufferFrame(CDraw& draw) {
     FrameBuffer frame;
-    const uint64_t size = uint64_t(draw.ScreenWidth) * uint64_t(draw.ScreenHeight) * 3;
-    if (!draw.Pixels || size < uint64_t(CDraw::kFrameStride) * CDraw::kFrameHeight) return frame;
+    if (!draw.Pixels || draw.ScreenWidth <= 0 || draw.ScreenHeight <= 0) return frame;
     frame.bits = draw.Pixels;
-    frame.width = CDraw::kFrameWidth;
-    frame.height = CDraw::kFrameHeight;
-    frame.stride = CDraw::kFrameStride;
+    frame.width = draw.ScreenWidth;
+    frame.height = draw.ScreenHeight;
+    frame.stride = draw.ScreenWidth * 3;
     return frame;
 }
 
