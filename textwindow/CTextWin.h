@@ -75,7 +75,11 @@ public:
     void NewPage();
     void NewLine();
     void CommitPage();
+    // Begins the page wait, unless the page holds nothing yet.
     void BeginPageWait();
+    // Something is on the page: a line above the cursor's, or text on it
+    // (a one-line window has only line 0).
+    bool PageHasText() const { return Page.PageLineIndex != 0 || !Page.PageText.empty(); }
     void SuspendPageWait();
     void PlaceWaitIcon();
     void SetNovelMode();
@@ -253,6 +257,7 @@ private:
                    uint32_t frameTime);
     int EndRevealedLine();
     int LayoutChar(const MessageText& text);
+    int EndLaidOutLine();
     void SelectLayout(int32_t layout);
     const platform::LogFont& FontEntry(int32_t index) const;
 

@@ -78,6 +78,7 @@ int CTextWin::EndRevealedLine() {
 
 void CTextWin::RevealRuby(const MessageText& text, const RubyGroup& group, const FrameBuffer* frame,
                           platform::WindowHandle window, bool pageWait) {
+    const bool pageHadText = PageHasText();
     Page.PageText += PlainBytes(text, Page.RevealPos, group.end);
     Page.RevealPos = group.end;
     const int32_t advance = (CellWidth + CharSpacing) * group.b / group.r;
@@ -89,7 +90,7 @@ void CTextWin::RevealRuby(const MessageText& text, const RubyGroup& group, const
         } else {
             PlaceWaitIcon();
             Page.CursorX = Page.TextRectLeft;
-            if (pageWait && Page.PageLineIndex != 0) {
+            if (pageWait && pageHadText) {
                 Page.PageWait = 1;
                 Page.PageEndPending = 1;
                 MsPerChar = MsPerCharSetting;
@@ -189,7 +190,7 @@ int CTextWin::BreakBeforeIfNeeded(const MessageText& text, bool waitForPage) {
     if (breakClass == 0) return 0;
     if (Page.CursorX + 2 * (CellWidth + CharSpacing) < Page.TextRectRight) return 0;
     if (Page.PageLineIndex >= MaxLineIndex) {
-        if (waitForPage && Page.PageLineIndex != 0) {
+        if (waitForPage && PageHasText()) {
             // The pair goes to the next page with the character before it:
             // the page waits first, and the click clears the window.
             PlaceWaitIcon();
