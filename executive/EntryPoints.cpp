@@ -16,8 +16,6 @@ void MainExecutive::CmdBgmFileFade() {}
 void MainExecutive::CmdSaveQuick() {}
 void MainExecutive::CmdLoadQuick() {}
 void MainExecutive::CmdClickMapHide() {}
-void MainExecutive::CmdZoomTransition() {}
-void MainExecutive::CmdTileTransition() {}
 void MainExecutive::CmdEntryRectRedrawOn() {}
 void MainExecutive::CmdEntryRectRedrawOff() {}
 void MainExecutive::CmdSpecialModeEnter() {}
