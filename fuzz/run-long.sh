@@ -37,7 +37,7 @@ run_one() {
   "$fuzz/$target" "${options[@]}" "$work/corpus" "$fuzz/seeds/$target" >"$work/log" 2>&1 || true
 }
 export -f run_one
-export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0
 printf '%s\n' "${targets[@]}" | xargs -P "$cores" -I{} bash -c 'run_one "$@"' _ {} "$seconds" "$fuzz"
 
 printf '%-20s %14s %8s %8s %8s %s\n' target executions cov ft corpus findings
