@@ -107,6 +107,7 @@ void MainExecutive::ScriptStep() {
             return;
         }
         if (!Audio.VoiceLinked) ShowWaitIcon();
+        RefreshFrameMap();
         return;
     }
     int code = Operands.ReadCommandCode(WorkingLine);
