@@ -537,6 +537,8 @@ public:
     int HitClickMap(const GGClickableMap& map, int32_t x, int32_t y, bool enabledOnly) const;
     // The press of a map button by click (byClick) or digit key.
     void PressClickMapButton(GGClickableMap& map, BottonGG& button, bool byClick);
+    // A call frame of the current scene resuming at line.
+    CallFrame CallFrameAt(int32_t line) const;
     // The active map is answered or cancelled: no map takes input any more.
     void EndClickMap();
     // After a save was applied: the active map is shown again.
