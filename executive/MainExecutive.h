@@ -326,6 +326,12 @@ public:
     void CloseMovieOnClick();
     void StepLayerMove();
     void StepTimedWait();
+    // ---- the idle wait (executive/IdleWait.cpp) ----
+    // True while only input can move the engine on; the ms until the next
+    // paced step (animations, swings) is due; the wait for input or that.
+    bool IdleWaitAllowed();
+    int64_t MsUntilPaced();
+    void WaitWhileIdle();
     void ReopenSetAsideChoice();
     void SetCaption();
     int ReadGlobalSave();

@@ -1,6 +1,8 @@
 #include "platform/qt/QtBackend.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
 #include <QIcon>
 #include <QMenuBar>
 #include <QPixmap>
@@ -8,6 +10,7 @@
 #include <QStyle>
 #include <clocale>
 
+#include "platform/MessageQueue.h"
 #include "platform/Text.h"
 #include "platform/qt/ModalBoxes.h"
 #include "platform/qt/QtBackendImpl.h"
@@ -32,6 +35,18 @@ QtBackend::~QtBackend() {
 }
 
 void QtBackend::PumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+// A precise single-shot timer bounds the wait; any native event that puts a
+// message into the queue ends it sooner.
+void QtBackend::WaitEvents(uint32_t ms) {
+    const QDeadlineTimer deadline(qint64(ms), Qt::PreciseTimer);
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.setSingleShot(true);
+    wake.start(int(ms));
+    while (!deadline.hasExpired() && ThreadQueue().MsUntilReady(GetTickCount(), 1) > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 WindowHandle QtBackend::CreateNativeWindow(const WindowDesc& desc) {
     const WindowHandle h = impl_->next++;
