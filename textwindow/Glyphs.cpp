@@ -7,17 +7,22 @@ int GlyphClass(uint32_t code) {
 }
 
 GlyphEntry* GlyphCache::Find(uint32_t code) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->code != code) continue;
-        entries_.splice(entries_.begin(), entries_, it);
-        return &entries_.front();
-    }
-    return nullptr;
+    auto hit = index_.find(code);
+    if (hit == index_.end()) return nullptr;
+    entries_.splice(entries_.begin(), entries_, hit->second);
+    return &entries_.front();
 }
 
 GlyphEntry& GlyphCache::Insert(uint32_t code, size_t byteCount) {
-    if (entries_.size() >= kCapacity) entries_.pop_back();
+    if (entries_.size() >= kCapacity) {
+        // An older twin of a code leaves the index to the newer entry.
+        auto last = std::prev(entries_.end());
+        auto indexed = index_.find(last->code);
+        if (indexed != index_.end() && indexed->second == last) index_.erase(indexed);
+        entries_.pop_back();
+    }
     entries_.push_front(GlyphEntry{std::vector<uint8_t>(byteCount, 0), code});
+    index_[code] = entries_.begin();
     return entries_.front();
 }
 

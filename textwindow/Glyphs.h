@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <unordered_map>
 #include <vector>
 
 // Glyph classes, cached glyph cells and the colour tables of the message
@@ -19,7 +20,8 @@ struct GlyphEntry {
     uint32_t code = 0;
 };
 
-// Cached cells keyed by character code, the most recently used first.
+// Cached cells keyed by character code, the most recently used first; a
+// code is found through a hash of the list's nodes.
 class GlyphCache {
 public:
     static constexpr size_t kCapacity = 500;
@@ -29,13 +31,18 @@ public:
     // Drops the least recently used entry when full, then adds a new one of
     // byteCount zero bytes at the front.
     GlyphEntry& Insert(uint32_t code, size_t byteCount);
-    void Clear() { entries_.clear(); }
+    void Clear() {
+        entries_.clear();
+        index_.clear();
+    }
     size_t Size() const { return entries_.size(); }
     const GlyphEntry& Front() const { return entries_.front(); }
     const GlyphEntry& Back() const { return entries_.back(); }
 
 private:
     std::list<GlyphEntry> entries_;
+    // Each code's front-most entry, so a lookup does not walk the list.
+    std::unordered_map<uint32_t, std::list<GlyphEntry>::iterator> index_;
 };
 
 // The six caches of CTextWin, in order.

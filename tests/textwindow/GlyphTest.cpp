@@ -132,6 +132,19 @@ TEST(GlyphCache, KeepsFiveHundredMostRecentlyUsedFirst) {
     EXPECT_EQ(cache.Find(1), nullptr) << "the least recently used is dropped";
     EXPECT_NE(cache.Find(0), nullptr);
     EXPECT_EQ(cache.Front().pixels.size(), 4u);
+    // A long run of new codes drops the old ones in their order of last use;
+    // each code found is the entry it was given, not a neighbour's.
+    for (uint32_t code = 1000; code < 1499; ++code) cache.Insert(code, 1).pixels[0] = uint8_t(code);
+    EXPECT_EQ(cache.Find(500), nullptr);
+    ASSERT_NE(cache.Find(0), nullptr) << "used last before the run, so kept";
+    for (uint32_t code = 1000; code < 1499; ++code) {
+        GlyphEntry* e = cache.Find(code);
+        ASSERT_NE(e, nullptr) << code;
+        EXPECT_EQ(e->code, code);
+        EXPECT_EQ(e->pixels[0], uint8_t(code));
+    }
+    cache.Clear();
+    EXPECT_EQ(cache.Find(1000), nullptr);
 }
 
 TEST_F(GlyphTest, PlainMaskWritesExactInkInsideTheCell) {
