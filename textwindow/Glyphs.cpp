@@ -1,5 +1,7 @@
 #include "textwindow/Glyphs.h"
 
+#include <algorithm>
+
 int GlyphClass(uint32_t code) {
     if ((code > 0x8140 && code <= 0x829A) || (code >= 0x8340 && code <= 0x878F)) return 1;
     if (code >= 0x829F && code <= 0x82F1) return 0;
@@ -39,4 +41,14 @@ const ColourTable& Ramp() {
         return t;
     }();
     return ramp;
+}
+
+const ComposedTable* ComposedChannels::For(const ColourTable* tables) {
+    if (built_ && std::equal(source_.begin(), source_.end(), tables)) return composed_.data();
+    for (size_t i = 0; i < 3; ++i) {
+        source_[i] = tables[i];
+        Compose(composed_[i], [&t = source_[i]](uint8_t v) { return t[v]; });
+    }
+    built_ = true;
+    return composed_.data();
 }

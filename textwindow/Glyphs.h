@@ -62,6 +62,30 @@ ColourTable MakeColourTable(uint8_t c);
 // L[k] = 31 + k - k / 8, the smoothed gradient's ramp.
 const ColourTable& Ramp();
 
+// A byte map applied 0..16 times over (Times[k][v]): a coverage count k
+// blends a smoothed pixel in one look-up instead of k.
+struct ComposedTable {
+    std::array<ColourTable, 17> Times;
+};
+template <class Step>
+void Compose(ComposedTable& c, Step step) {
+    for (int v = 0; v < 256; ++v) c.Times[0][size_t(v)] = uint8_t(v);
+    for (size_t k = 1; k < c.Times.size(); ++k)
+        for (int v = 0; v < 256; ++v) c.Times[k][size_t(v)] = step(c.Times[k - 1][size_t(v)]);
+}
+
+// The composed tables of three channel tables, built again only when the
+// tables they came from change.
+class ComposedChannels {
+public:
+    const ComposedTable* For(const ColourTable* tables);
+
+private:
+    std::array<ColourTable, 3> source_{};
+    bool built_ = false;
+    std::array<ComposedTable, 3> composed_{};
+};
+
 // Colours are 0x00BBGGRR.
 constexpr uint32_t MakeColour(uint8_t r, uint8_t g, uint8_t b) {
     return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
