@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <clocale>
+#include <cstdlib>
 
 #include "platform/MessageQueue.h"
 #include "platform/Text.h"
@@ -121,10 +122,22 @@ void QtBackend::FillWindowRect(WindowHandle window, const Rect& rect, uint32_t r
     if (MainWindow* w = impl_->Find(window)) w->Client().ImageChanged(qt::FillImageRect(w->Client().Image(), rect, rgb));
 }
 
+namespace {
+
+// The start-up benchmark (bench/startup.sh) times the program up to its first
+// frame: with VELAMOR_QUIT_AT_FIRST_FRAME set it ends there.
+void QuitAtFirstFrameIfAsked() {
+    static const bool asked = std::getenv("VELAMOR_QUIT_AT_FIRST_FRAME") != nullptr;
+    if (asked) std::_Exit(0);
+}
+
+}  // namespace
+
 void QtBackend::CopyToWindow(WindowHandle window, int32_t dx, int32_t dy, int32_t cw, int32_t ch,
                              const PixelView& src, int32_t sx, int32_t sy) {
     if (MainWindow* w = impl_->Find(window))
         w->Client().ImageChanged(qt::CopyBottomUp(w->Client().Image(), dx, dy, cw, ch, src, sx, sy));
+    if (cw > 0 && ch > 0) QuitAtFirstFrameIfAsked();
 }
 
 void QtBackend::StretchToWindow(WindowHandle window, const Rect& dst, const PixelView& src, const Rect& srcRect) {
