@@ -36,7 +36,8 @@ class DirtyRectQueue;
 class CDraw : public DCDC, public CData {
 public:
     static constexpr int32_t kMaxScreenSide = 4096;
-    // The fixed frame some drawers lay out in, whatever the screen size.
+    // The screen size games are usually made for (and the default when the
+    // definitions name none); drawers lay out in the back buffer's own size.
     static constexpr int32_t kFrameWidth = 800;
     static constexpr int32_t kFrameHeight = 600;
     static constexpr int32_t kFrameStride = kFrameWidth * 3;
@@ -60,9 +61,9 @@ public:
     void CaptureRegion(CPicture& picture) const;
     void EmptyHook() {}
 
-    // The byte of pixel (x, y) of the fixed 800 x 600 frame (row stride 2400
-    // bytes, rows bottom-up) over the back buffer, with room for count
-    // pixels; null when that span leaves the frame or the real buffer.
+    // The byte of screen pixel (x, y) of the back buffer (its own width and
+    // stride, rows bottom-up), with room for count pixels; null when that
+    // span leaves the screen. Drawers lay out in the screen's own size.
     uint8_t* FrameSpan(int32_t x, int32_t y, int32_t count);
 
     // The blend of s over t with alpha a: t + (entry(s - t, a) >> 8).
@@ -322,11 +323,42 @@ public:
     void StepPageTurn();
     void StepPerspective();
     void StepMagnifySwap();
-    // Rule-picture wipes: entry points of their own part; until it lands no
-    // rule picture loads and the wipes are cuts.
-    int LoadRuleImage(LZW& lzw, int32_t number);
+    // ---- rule wipes, zoom and tile fill (compositor/RuleWipes.cpp,
+    // ZoomTransition.cpp, TileFill.cpp) ----
+    // Reads rule picture index (TransitionId - 1001 soft, - 10001 hard) of
+    // category 'n': 1 when it loaded and holds a byte for every screen
+    // pixel, else 0 (the set-up then cuts).
+    int LoadRuleImage(LZW& lzw, int32_t index);
+    // One step of a soft (a converging band) or hard wipe over the whole
+    // screen; the last copies the incoming screen and drops the rule.
     void StepRuleSoft();
     void StepRuleHard();
+    // The zoom command's parameters: the fixed points of the two halves
+    // (screen points, clamped to the screen) and the scale in thousandths
+    // (0 or below taken as 1000).
+    void SetUpZoom(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t scale);
+    void StepZoomTransition();
+    // Paced drivers of the zoom and the tile fill (the frame time is not
+    // used): a step that is not yet due sleeps 1 ms.
+    void TickZoomTransition(uint32_t frameTime);
+    // The tile command's lists: the tile picture (from the cache) laid over
+    // the screen in diagonal groups; the number of groups, 0 when the tile
+    // or the overlap cannot cover the screen (the set-up then cuts).
+    int32_t BuildTileFill(LZW& lzw, int32_t tilePicture, int32_t overlap);
+    void StepTileFill(LZW& lzw);
+    void TickTileFill(LZW& lzw);
+    // A whole-screen snapshot copied into the back buffer.
+    void ShowWholeScreen(const CPicture& snapshot);
+
+    PicturePtr RuleImage;
+    int32_t ZoomFixed[2][2] = {{0, 0}, {0, 0}};  // (e, d) of each half
+    double ZoomReciprocal = 1.0;
+    double ZoomDelta = 0.0;
+    PicturePtr TilePicture;
+    int32_t TilePictureNumber = -1;
+    std::vector<ObjectPosition> TilePositions;
+    std::vector<int32_t> TileGroups;  // tiles per group, in drawing order
+    int32_t TileStepX = 0, TileStepY = 0, TileCount = 0;
 
     // Timed screen effects.
     void StartFlash();
