@@ -1,4 +1,6 @@
 // 'm': keyframe animations.
+#include <algorithm>
+
 #include "tools/packlib/PackError.h"
 #include "tools/packlib/TableWriters.h"
 
@@ -48,6 +50,16 @@ std::vector<uint8_t> CompileKeyframeTable(const std::string& source, const std::
             for (int32_t i = 0; i < v[0]; ++i)
                 groups.push_back({0, {{v[1], v[2], Lerp(v[5], v[8], i, v[0]), Lerp(v[3], v[6], i, v[0]),
                                        Lerp(v[4], v[7], i, v[0]), v[9], v[10]}}});
+        } else if (s.keyword == "under" || s.keyword == "over") {
+            // under|over <n> <pose>: the pose drawn below or above the
+            // others in each of the last n groups.
+            Expect(s, 8);
+            const Keyframe pose(s.values.begin() + 1, s.values.end());
+            const size_t n = size_t(std::max(0, s.values[0]));
+            for (size_t g = groups.size() > n ? groups.size() - n : 0; g < groups.size(); ++g) {
+                auto& keys = groups[g].keys;
+                keys.insert(s.keyword == "under" ? keys.begin() : keys.end(), pose);
+            }
         } else if (s.keyword == "cue") {
             Expect(s, 5);
             cues.push_back(s.values);

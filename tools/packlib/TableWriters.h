@@ -31,7 +31,8 @@ std::vector<uint8_t> CompileAnimationTable(const std::string& source, const std:
 // key <object> <cel> <opacity> <x> <y> <mode> <animated>; repeat <n> copies
 // the last group n times; tween <steps> <object> <cel> <x0> <y0> <opacity0>
 // <x1> <y1> <opacity1> <mode> <animated> adds one group a step moving one
-// object from the first pose to the second; cue <object> <cel> <state>
+// object from the first pose to the second; under|over <n> <pose> adds a
+// pose below or above the others in each of the last n groups; cue <object> <cel> <state>
 // <action> <animated>.
 std::vector<uint8_t> CompileKeyframeTable(const std::string& source, const std::string& name);
 // 'c': frame <picture> <duration ms>, one statement per frame (at most 255;
