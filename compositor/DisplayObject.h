@@ -46,6 +46,9 @@ struct AnimationRun {
     // The keyframe stepping of layer i: as Advance; the command's position is
     // its offset from the keyframe's position, as the definition gives it.
     AnimationDataFrame StepLayer(int32_t elapsedMs, RandomGenerator& random, int32_t layer);
+    // The ms Advance of layer i must add before its command moves on: 0 when
+    // it may now, INT32_MAX for a held frame (compositor/PacedSteps.cpp).
+    int32_t MsUntilAdvance(int32_t layer) const;
 
     std::vector<std::vector<AnimationDataFrame>> Layers;
     std::vector<std::vector<AnimationDataFrame>> PreviousLayers;
