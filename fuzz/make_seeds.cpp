@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
         Seed("StreamRepairFuzz", Name(p), Read(p));
     });
     each('e', [&](const fs::path& p) { Seed("ClickMapFuzz", Name(p), Read(p)); });
+    each('m', [&](const fs::path& p) { Seed("KeyframeFuzz", Name(p), Read(p)); });
     each('f', [&](const fs::path& f) {
         each('p', [&](const fs::path& p) {
             each('c', [&](const fs::path& c) {
