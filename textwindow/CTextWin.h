@@ -285,4 +285,16 @@ private:
     std::array<ClassFonts, 3> classFonts_;
     std::unique_ptr<platform::Font> rubyFont_;
     std::array<GlyphCache, GlyphLayerCount> caches_;
+
+    // The smoothed path's blends composed per coverage count
+    // (textwindow/GlyphDraw.cpp): the text's and the shadow's tables, and the
+    // gradient rows of the last few colours (newest last).
+    struct GradedTables {
+        uint32_t colour = 0;
+        int32_t count = 0;
+        std::vector<std::array<ComposedTable, 3>> rows;
+    };
+    const std::array<ComposedTable, 3>& GradedRow(uint32_t colour, int32_t count, int32_t rows, int32_t row) const;
+    mutable std::array<ComposedChannels, 2> composed_;
+    mutable std::vector<GradedTables> graded_;
 };
