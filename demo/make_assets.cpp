@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/GalleryAssets.h"
 #include "tools/PictureWriter.h"
 
 namespace {
@@ -203,6 +204,13 @@ int main(int argc, char** argv) {
     for (const Asset& a : assets) {
         if (a.bytes.empty() || !Save(folder + "/" + a.name, a.bytes)) {
             std::fprintf(stderr, "make_assets: cannot write %s/%s\n", folder.c_str(), a.name);
+            return 1;
+        }
+    }
+    // The gallery's pictures (scene 50).
+    for (const gallery::Asset& a : gallery::Assets()) {
+        if (a.bytes.empty() || !Save(folder + "/" + a.name, a.bytes)) {
+            std::fprintf(stderr, "make_assets: cannot write %s/%s\n", folder.c_str(), a.name.c_str());
             return 1;
         }
     }

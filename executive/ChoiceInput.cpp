@@ -8,6 +8,10 @@ bool InsideScreen(const CDraw& d, int32_t x, int32_t y) {
     return x >= 0 && y >= 0 && x < d.ScreenWidth && y < d.ScreenHeight;
 }
 
+bool InsideRect(const platform::Rect& r, int32_t x, int32_t y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
 // The live pop-up's frame pieces and their engine copy: whichever holds them
 // gives them to the other.
 void KeepFramePieces(std::vector<PicturePtr>& live, std::vector<PicturePtr>& copy) {
@@ -49,10 +53,17 @@ void MainExecutive::AnswerChoice(CSelectWin& window, int32_t row, bool byKey) {
 }
 
 void MainExecutive::OnChoiceClick(int32_t x, int32_t y) {
-    if (!ChoiceOpen) return;
-    CSelectWin* window = TextWin.ChoiceWindow();
-    const int row = TextWin.ChoiceRects.HitTest(x, y);
-    if (window && row != -1 && row < window->RowCount() && window->Ready != 0) AnswerChoice(*window, row, false);
+    if (ChoiceOpen) {
+        CSelectWin* window = TextWin.ChoiceWindow();
+        const int row = TextWin.ChoiceRects.HitTest(x, y);
+        if (window && row != -1 && row < window->RowCount() && window->Ready != 0) {
+            AnswerChoice(*window, row, false);
+            return;
+        }
+    }
+    // A click on the browsed backlog page in the message window plays its
+    // voice again.
+    if (TextWin.BacklogBrowsing && TextWin.Shown && InsideRect(TextWin.TextRect(), x, y)) ReplayBrowsedVoice();
 }
 
 void MainExecutive::OnChoiceKey(int index) {

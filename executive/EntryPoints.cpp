@@ -20,7 +20,6 @@ void MainExecutive::CmdZoomTransition() {}
 void MainExecutive::CmdTileTransition() {}
 void MainExecutive::CmdEntryRectRedrawOn() {}
 void MainExecutive::CmdEntryRectRedrawOff() {}
-void MainExecutive::CmdSpecialModeEnter() {}
 void MainExecutive::RunSettingsDialog() {}
 void MainExecutive::BuildSaveImage() {}
 int MainExecutive::HitFrameMap(int32_t, int32_t) { return -1; }

@@ -11,6 +11,7 @@
 #include "common/DirtyRectQueue.h"
 #include "common/ScriptRecord.h"
 #include "executive/CommandOperands.h"
+#include "executive/SpecialModeList.h"
 #include "saves/GlobalSave.h"
 #include "compositor/CDraw.h"
 #include "platform/Platform.h"
@@ -537,4 +538,14 @@ public:
     std::vector<uint8_t> PngRowBuffer;
     std::vector<uint8_t*> PngRowPointers;
     // ==== end of tables, arrays and number pictures ====
+
+    // ==== special list screen and returns (SpecialModeList.cpp, ScriptFlow.cpp) ====
+    // The frame step's write-back of the condition variables the screen
+    // read at its opening.
+    void WriteBackSpecialConditions();
+    // While the backlog is browsed, a click on the message window replays
+    // the browsed page's voice (also command 99's body).
+    void ReplayBrowsedVoice();
+    SpecialModeList Special;
+    // ==== end of special list screen ====
 };
