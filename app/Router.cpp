@@ -118,8 +118,7 @@ void CVelamorApp::HandleSpecialListMessage(platform::WindowHandle, uint32_t m, u
             break;
         case platform::WM_LBUTTONUP:
             StoreMappedMouse(l);
-            list.SetPointer(MouseX, MouseY);
-            list.ClickState = SpecialModeList::kLeftClick;
+            list.LeftRelease(MouseX, MouseY);
             break;
         case platform::WM_RBUTTONUP: list.ClickState = SpecialModeList::kRightClick; break;
         default: break;

@@ -29,12 +29,10 @@ PicturePtr SpecialModeList::Load(int32_t n) {
     if (n < 0) return nullptr;
     auto it = loaded_.find(n);
     if (it != loaded_.end()) return it->second;
-    // A picture cached already takes a use in place: loading it would move
-    // it away from where another owner shows it.
+    // A picture cached already is taken as it is: loading it again would
+    // move it away from where another owner shows it.
     PicturePtr picture = Archives->Pictures().Find(n);
-    if (picture && picture->Number != -1) {
-        ++picture->UseCount;
-    } else {
+    if (!picture || picture->Number == -1) {
         Archives->LoadPicture(n, 0, 0);
         picture = Archives->Pictures().Find(n);
         if (!picture || picture->Number == -1) return nullptr;
@@ -68,10 +66,6 @@ void SpecialModeList::DrawAndQueue(const PicturePtr& picture, int32_t x, int32_t
     platform::Rect r{std::max(x, 0), std::max(y, 0), std::min(x + picture->Width, Draw->ScreenWidth),
                      std::min(y + picture->Height, Draw->ScreenHeight)};
     if (r.left < r.right && r.top < r.bottom) DirtyRects->Push(r);
-}
-
-bool SpecialModeList::PointerIn(const platform::Rect& r) const {
-    return PointerX >= r.left && PointerX < r.right && PointerY >= r.top && PointerY < r.bottom;
 }
 
 // Loads the background, the close button and the pictures of every item
@@ -113,8 +107,8 @@ void SpecialModeList::Step() {
     if (ClickState == kLeftClick) {
         ClickState = kNoClick;
         for (int32_t i = 0; i < ListedCount; ++i)
-            if (PointerIn(ItemRects[i])) Selected = i;
-        if (PointerIn(CloseRect)) {
+            if (Inside(ItemRects[i], ClickX, ClickY)) Selected = i;
+        if (Inside(CloseRect, ClickX, ClickY)) {
             Close();
             return;
         }
@@ -132,8 +126,21 @@ void SpecialModeList::Step() {
     if (PointerIn(CloseRect)) DrawAndQueue(CloseButton, kCloseX, kCloseY);
 }
 
-// Each picture loaded here gives back the one use it took, so a picture that
-// another owner still shows stays in the cache.
+// Every picture the list names leaves the cache once, unless another owner
+// (a layer, a gauge, the kept background) still holds it.
+void SpecialModeList::ReleasePictures() {
+    PictureCache& cache = Archives->Pictures();
+    std::vector<int32_t> numbers = PictureNumbers;
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (int32_t n : numbers) {
+        if (n < 0) continue;
+        const PicturePtr cached = cache.Find(n);
+        // The cache's share and the copy just taken.
+        if (cached && cached.use_count() == 2) cache.Release(n);
+    }
+}
+
 void SpecialModeList::Close() {
     if (!Running()) return;
     FirstStepDone = 0;
@@ -141,8 +148,8 @@ void SpecialModeList::Close() {
     ScreenCapture.reset();
     for (int32_t k = 0; k < kItems; ++k) Normal[k] = Hover[k] = Detail[k] = nullptr;
     Background = CloseButton = nullptr;
-    for (const auto& [n, picture] : loaded_) Archives->Pictures().ReleaseUses(n, 1);
     loaded_.clear();
+    ReleasePictures();
     PictureNumbers.clear();
     Listed.clear();
     ListedCount = 0;

@@ -68,6 +68,14 @@ public:
         PointerX = x;
         PointerY = y;
     }
+    // A left-button release at x, y: the next step tests it there, wherever
+    // the pointer went since.
+    void LeftRelease(int32_t x, int32_t y) {
+        SetPointer(x, y);
+        ClickX = x;
+        ClickY = y;
+        ClickState = kLeftClick;
+    }
 
     // ---- fields ----
     int32_t SavedMode = 0;
@@ -89,6 +97,8 @@ public:
     int32_t ClickState = kNoClick;
     int32_t PointerX = -1;
     int32_t PointerY = -1;
+    int32_t ClickX = -1;
+    int32_t ClickY = -1;
     PicturePtr Normal[kItems + 1];
     PicturePtr Hover[kItems + 1];
     PicturePtr Detail[kItems + 1];
@@ -113,9 +123,13 @@ private:
     // Draws the picture with its top left at x, y and queues its rectangle.
     void DrawAt(const PicturePtr& picture, int32_t x, int32_t y);
     void DrawAndQueue(const PicturePtr& picture, int32_t x, int32_t y);
-    bool PointerIn(const platform::Rect& r) const;
+    bool PointerIn(const platform::Rect& r) const { return Inside(r, PointerX, PointerY); }
+    static bool Inside(const platform::Rect& r, int32_t x, int32_t y) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    }
     void FillLists(const std::vector<SpecialPair>& pairs);
-    // The pictures this screen loaded, each holding one use of the cache.
+    void ReleasePictures();
+    // The pictures this screen loaded, by number.
     std::map<int32_t, PicturePtr> loaded_;
 };
 
