@@ -3,10 +3,6 @@
 // this file. The command handlers read nothing yet.
 #include "executive/MainExecutive.h"
 
-void MainExecutive::CmdClickMapOpen() {}
-void MainExecutive::CmdClickMapClose() {}
-void MainExecutive::CmdClickMapOpenEnabled() {}
-void MainExecutive::CmdButtonEnable() {}
 void MainExecutive::CmdBgmFilePlay() {}
 void MainExecutive::CmdBgmFileStop() {}
 void MainExecutive::CmdSaveMenu() {}
@@ -15,19 +11,18 @@ void MainExecutive::CmdMoviePlay() {}
 void MainExecutive::CmdBgmFileFade() {}
 void MainExecutive::CmdSaveQuick() {}
 void MainExecutive::CmdLoadQuick() {}
-void MainExecutive::CmdClickMapHide() {}
 void MainExecutive::CmdZoomTransition() {}
 void MainExecutive::CmdTileTransition() {}
 void MainExecutive::CmdEntryRectRedrawOn() {}
 void MainExecutive::CmdEntryRectRedrawOff() {}
 void MainExecutive::RunSettingsDialog() {}
 void MainExecutive::BuildSaveImage() {}
+void MainExecutive::ScanSaveSlots() {}
 int MainExecutive::HitFrameMap(int32_t, int32_t) { return -1; }
 int MainExecutive::FrameButtonRefused(int) { return 0; }
 void MainExecutive::HighlightFrameButton(int) {}
 int MainExecutive::FrameButtonScene(int) { return -1; }
 int MainExecutive::FrameButtonWantsSaveImage(int) { return 0; }
-int MainExecutive::ClickMapLink(int) { return -1; }
 void MainExecutive::ShowFrameMap(int32_t) {}
 void MainExecutive::HideFrameMap(int32_t) {}
 void MainExecutive::DrawFrameMap() {}

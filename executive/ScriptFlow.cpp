@@ -117,8 +117,8 @@ void ResetChoices(MainExecutive& m) {
 
 }  // namespace
 
-// Back to the start of the game. The media music and the clickable maps'
-// buttons come with those parts.
+// Back to the start of the game. The media-graph music's stop comes with the
+// media part.
 void MainExecutive::ResetToTitle() {
     OpenBlockCount = 0;
     TextWin.Shown = 0;
@@ -141,6 +141,7 @@ void MainExecutive::ResetToTitle() {
         TextWin.AutoModeTimer = 0;
     }
     MenuCallActive = 0;
+    for (const auto& map : ClickMapList) map->ResetButtons();
     LocalVariables.clear();
     LocalCount = 0;
     // Every holder of a picture keeps its own share, so the layers' and the
