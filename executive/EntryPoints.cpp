@@ -11,8 +11,6 @@ void MainExecutive::CmdMoviePlay() {}
 void MainExecutive::CmdBgmFileFade() {}
 void MainExecutive::CmdSaveQuick() {}
 void MainExecutive::CmdLoadQuick() {}
-void MainExecutive::CmdZoomTransition() {}
-void MainExecutive::CmdTileTransition() {}
 void MainExecutive::CmdEntryRectRedrawOn() {}
 void MainExecutive::CmdEntryRectRedrawOff() {}
 void MainExecutive::RunSettingsDialog() {}
