@@ -17,13 +17,20 @@ TEST_F(GameRun, DemoGamePlaysToItsEndWithSound) {
     const uint32_t start = backend->TickCount();
     uint32_t effectTick = 0, voiceTick = 0;
     bool reachedEnd = false, sawGallery = false, startedOver = false;
-    for (int turn = 1; turn <= 4000; ++turn) {
+    for (int turn = 1; turn <= 12000 && !startedOver; ++turn) {
         ASSERT_TRUE(Turn());
         MainExecutive& e = Engine();
         if (!effectTick && e.Audio.EffectId == 0) effectTick = backend->TickCount();
         if (!voiceTick && e.Audio.VoiceLinked == 1) voiceTick = backend->TickCount();
         if (e.CurrentScene == 1) reachedEnd = true;
-        if (e.Mode == ModeSpecialList) sawGallery = true;
+        if (e.Mode == ModeSpecialList && e.Special.FirstStepDone && !sawGallery) {
+            sawGallery = true;
+            // The gallery's table names its own pictures: two items unlocked
+            // at once, the lit close button 121 x 29.
+            EXPECT_GE(e.Special.ListedCount, 2);
+            ASSERT_TRUE(e.Special.CloseButton);
+            EXPECT_EQ(e.Special.CloseButton->Width, 121);
+        }
         if (reachedEnd && e.CurrentScene == 0) startedOver = true;
         // The gallery's close button sits at the bottom right.
         if (turn % 200 == 0) e.Mode == ModeSpecialList ? backend->LeftClick(700, 585) : backend->LeftClick(400, 300);

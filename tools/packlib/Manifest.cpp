@@ -44,7 +44,6 @@ constexpr DefinitionRange kRanges[] = {
     {"FR:", 0, 255, "a text colour byte"},        {"FG:", 0, 255, "a text colour byte"},
     {"FB:", 0, 255, "a text colour byte"},        {"BR:", 0, 255, "a shadow colour byte"},
     {"BG:", 0, 255, "a shadow colour byte"},      {"BB:", 0, 255, "a shadow colour byte"},
-    {"GM:", 0, 1, "the start layout (0 window, 1 novel)"},
 };
 
 bool KnownDefinition(const std::string& key) {
