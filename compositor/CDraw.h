@@ -36,7 +36,8 @@ class DirtyRectQueue;
 class CDraw : public DCDC, public CData {
 public:
     static constexpr int32_t kMaxScreenSide = 4096;
-    // The fixed frame some drawers lay out in, whatever the screen size.
+    // The screen size games are usually made for (and the default when the
+    // definitions name none); drawers lay out in the back buffer's own size.
     static constexpr int32_t kFrameWidth = 800;
     static constexpr int32_t kFrameHeight = 600;
     static constexpr int32_t kFrameStride = kFrameWidth * 3;
@@ -60,9 +61,9 @@ public:
     void CaptureRegion(CPicture& picture) const;
     void EmptyHook() {}
 
-    // The byte of pixel (x, y) of the fixed 800 x 600 frame (row stride 2400
-    // bytes, rows bottom-up) over the back buffer, with room for count
-    // pixels; null when that span leaves the frame or the real buffer.
+    // The byte of screen pixel (x, y) of the back buffer (its own width and
+    // stride, rows bottom-up), with room for count pixels; null when that
+    // span leaves the screen. Drawers lay out in the screen's own size.
     uint8_t* FrameSpan(int32_t x, int32_t y, int32_t count);
 
     // The blend of s over t with alpha a: t + (entry(s - t, a) >> 8).

@@ -68,15 +68,19 @@ public:
     // the page waits for a click first (the reveal) instead of starting a
     // new page at once (the layout).
     int BreakBeforeIfNeeded(const MessageText& text, bool waitForPage);
-    // The back buffer as the 800 x 600 frame the text is laid out in; no
-    // pixels when the buffer cannot hold the whole frame.
+    // The back buffer in its own size and stride, which every drawing is
+    // clipped to; no pixels without a back buffer.
     static FrameBuffer BackBufferFrame(CDraw& draw);
 
     // ---- page lifecycle (Page.cpp) ----
     void NewPage();
     void NewLine();
     void CommitPage();
+    // Begins the page wait, unless the page holds nothing yet.
     void BeginPageWait();
+    // Something is on the page: a line above the cursor's, or text on it
+    // (a one-line window has only line 0).
+    bool PageHasText() const { return Page.PageLineIndex != 0 || !Page.PageText.empty(); }
     void SuspendPageWait();
     void PlaceWaitIcon();
     void SetNovelMode();
@@ -258,6 +262,7 @@ private:
                    uint32_t frameTime);
     int EndRevealedLine();
     int LayoutChar(const MessageText& text);
+    int EndLaidOutLine();
     void SelectLayout(int32_t layout);
     const platform::LogFont& FontEntry(int32_t index) const;
 

@@ -98,31 +98,20 @@ TEST(BackBuffer, CaptureRegionCopiesOnlyTheOnScreenPart) {
     EXPECT_EQ(at(2, 1), 0xFF0000u);  // screen (1, 1)
 }
 
-TEST(BackBuffer, FixedFrameSpansStayInsideTheRealBuffer) {
-    CDraw small;
-    small.CreateBackBuffer(640, 480, 1);
-    size_t size = 640u * 480u * 3u;
-    // Frame rows lie 2400 bytes apart from the bottom, whatever the width.
-    uint8_t* bottom = small.FrameSpan(0, 599, 800);
-    ASSERT_NE(bottom, nullptr);
-    EXPECT_EQ(bottom, small.Pixels);
-    EXPECT_EQ(small.FrameSpan(0, 598, 1), small.Pixels + 2400);
-    // Rows that the smaller buffer does not hold are refused, as are spans
-    // leaving the frame.
-    EXPECT_EQ(small.FrameSpan(0, 0, 1), nullptr);
-    int y = 600 - int(size / 2400);  // the topmost frame row the buffer holds whole
-    EXPECT_NE(small.FrameSpan(0, y, 800), nullptr);
-    EXPECT_EQ(small.FrameSpan(0, y - 1, 1), nullptr);
-    EXPECT_EQ(small.FrameSpan(790, 599, 11), nullptr);
-    EXPECT_EQ(small.FrameSpan(-1, 599, 1), nullptr);
-    for (int row = 0; row < 600; ++row) {
-        uint8_t* p = small.FrameSpan(0, row, 800);
-        if (p) {
-            ASSERT_LE(p + 2400, small.Pixels + size);
-        }
+TEST(BackBuffer, FrameSpansFollowTheBufferSizeAndStride) {
+    for (auto [w, h] : {std::pair{640, 480}, {1024, 768}, {1, 1}}) {
+        CDraw draw;
+        draw.CreateBackBuffer(w, h, 1);
+        const size_t stride = size_t(w) * 3;
+        // Screen rows lie one buffer row apart from the bottom.
+        EXPECT_EQ(draw.FrameSpan(0, h - 1, w), draw.Pixels);
+        EXPECT_EQ(draw.FrameSpan(0, 0, w), draw.Pixels + size_t(h - 1) * stride);
+        EXPECT_EQ(draw.FrameSpan(w - 1, 0, 1), draw.Pixels + size_t(h - 1) * stride + size_t(w - 1) * 3);
+        // Spans leaving the screen are refused.
+        EXPECT_EQ(draw.FrameSpan(0, h, 1), nullptr);
+        EXPECT_EQ(draw.FrameSpan(0, -1, 1), nullptr);
+        EXPECT_EQ(draw.FrameSpan(-1, 0, 1), nullptr);
+        EXPECT_EQ(draw.FrameSpan(w - 1, 0, 2), nullptr);
+        EXPECT_EQ(draw.FrameSpan(0, 0, -1), nullptr);
     }
-
-    CDraw exact;
-    exact.CreateBackBuffer(800, 600, 1);
-    EXPECT_EQ(exact.FrameSpan(0, 0, 800), exact.Pixels + 599 * 2400);
 }
