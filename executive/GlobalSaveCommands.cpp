@@ -1,8 +1,11 @@
 // The save folder's choice and the global save: what the engine writes into
 // "gsave00.dat" and how a file read at start-up goes back into the parts.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "executive/MainExecutive.h"
+#include "platform/Text.h"
 #include "saves/AtomicFile.h"
 #include "saves/SaveFolder.h"
 
@@ -105,9 +108,17 @@ void MainExecutive::WriteGlobalSave() {
     SettingsFontIndex[1] = TextWin.FontIndex1;
     SettingsFontIndex[2] = TextWin.FontIndex2;
     const std::string bytes = EncodeGlobalSave(CollectGlobalSave());
-    // A folder that cannot be written keeps the file it has.
-    WriteFileAtomically(SaveFilePath(SaveFolder, kGlobalSaveName), reinterpret_cast<const uint8_t*>(bytes.data()),
-                        bytes.size());
+    // A folder that cannot be written keeps the file it has; the player is
+    // told once, with the path and the reason, rather than losing every
+    // setting and read mark silently.
+    const std::string path = SaveFilePath(SaveFolder, kGlobalSaveName);
+    errno = 0;
+    if (WriteFileAtomically(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) return;
+    const std::string reason = errno ? platform::Utf8ToSjis(std::strerror(errno)) : std::string("?");
+    if (GlobalSaveFailureReported) return;
+    GlobalSaveFailureReported = 1;
+    platform::MessageBox(MainWindowHandle, "設定と既読の記録を保存できませんでした。\n" + platform::Utf8ToSjis(path) + "\n" + reason, Caption,
+                         platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 int MainExecutive::ReadGlobalSave() {

@@ -397,6 +397,7 @@ public:
     void ApplyGlobalSaveTail(const GlobalSaveTail& tail);
     GlobalSaveLayout GlobalSaveShape();
     KeptGlobalSettings KeptSettings;
+    int32_t GlobalSaveFailureReported = 0;  // a failed write is told once a run
     // The application's FullScreen and SoftwareScaling; null: KeptSettings'.
     int32_t* FullScreenSetting = nullptr;
     int32_t* SoftwareScalingSetting = nullptr;
