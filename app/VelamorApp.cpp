@@ -123,6 +123,7 @@ void CVelamorApp::ShutdownOnClose() {
     // The menu goes with the window; a full screen is left first.
     RestoreDisplayAtClose();
     engine.SaveGlobal();
+    engine.WaitForGlobalSave();  // the file is on the disk before the program ends
 }
 
 // The router has handed the screen this turn's pointer and clicks already

@@ -255,6 +255,10 @@ public:
     // its frame on the layer; 1 while an animated object has an entry.
     int StepAnimations(LZW& lzw, DirtyRectQueue& dirtyRects, int32_t elapsedMs, const platform::Rect& textRect,
                        const TextRefresh& refreshText);
+    // The ms until the next StepAnimations (animations) or StepMotions
+    // (motions) call can change what an object shows: 0 when one may now,
+    // INT32_MAX when none will (compositor/PacedSteps.cpp).
+    int32_t MsUntilObjectStep(bool animations, bool motions);
     // Swings the entries of oscillating objects; 1 while one has an entry.
     int StepMotions(DirtyRectQueue& dirtyRects, int32_t elapsedMs, const platform::Rect& textRect,
                     const TextRefresh& refreshText);

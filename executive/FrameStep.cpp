@@ -29,7 +29,10 @@ void MainExecutive::Step(platform::WindowHandle window, platform::Message* messa
     LastMessageRecord = message;
     if (!EngineRunning) return;
     try {
-        if (TextWin.PageWaitOn() || ClickMapActive || TimedWaitActive || BranchWaitActive) platform::Sleep(1);
+        if (IdleWaitAllowed())
+            WaitWhileIdle();
+        else if (TextWin.PageWaitOn() || ClickMapActive || TimedWaitActive || BranchWaitActive)
+            platform::Sleep(1);
         if (ChoiceReopenPending) {
             ReopenSetAsideChoice();
             ChoiceReopenPending = 0;
@@ -108,6 +111,7 @@ void MainExecutive::ScriptStep() {
             return;
         }
         if (!Audio.VoiceLinked) ShowWaitIcon();
+        RefreshFrameMap();
         return;
     }
     int code = Operands.ReadCommandCode(WorkingLine);

@@ -107,22 +107,38 @@ void MainExecutive::WriteGlobalSave() {
     SettingsFontIndex[0] = TextWin.FontIndex0;
     SettingsFontIndex[1] = TextWin.FontIndex1;
     SettingsFontIndex[2] = TextWin.FontIndex2;
-    const std::string bytes = EncodeGlobalSave(CollectGlobalSave());
-    // A folder that cannot be written keeps the file it has; the player is
-    // told once, with the path and the reason, rather than losing every
-    // setting and read mark silently.
-    const std::string path = SaveFilePath(SaveFolder, kGlobalSaveName);
+    // The bytes are taken now; the file reaches the disk on the writer's
+    // thread. A folder that cannot be written keeps the file it has; the
+    // player is told once a run, with the path and the reason, rather than
+    // losing every setting and read mark silently.
+    ReportGlobalSaveFailure();
+    GlobalSaveWriter.Submit(SaveFilePath(SaveFolder, kGlobalSaveName), EncodeGlobalSave(CollectGlobalSave()));
+}
+
+bool MainExecutive::WriteGlobalSaveFile(const std::string& path, const uint8_t* bytes, size_t size) {
     errno = 0;
-    if (WriteFileAtomically(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) return;
-    const std::string reason = errno ? platform::Utf8ToSjis(std::strerror(errno)) : std::string("?");
-    if (GlobalSaveFailureReported) return;
+    if (WriteFileAtomically(path, bytes, size)) return true;
+    const std::string reason = errno ? std::strerror(errno) : "?";
+    std::lock_guard<std::mutex> lock(GlobalSaveFailureLock);
+    if (GlobalSaveFailure.empty()) GlobalSaveFailure = path + "\n" + reason;
+    return false;
+}
+
+void MainExecutive::ReportGlobalSaveFailure() {
+    std::string failure;
+    {
+        std::lock_guard<std::mutex> lock(GlobalSaveFailureLock);
+        failure = GlobalSaveFailure;
+    }
+    if (failure.empty() || GlobalSaveFailureReported) return;
     GlobalSaveFailureReported = 1;
-    platform::MessageBox(MainWindowHandle, "設定と既読の記録を保存できませんでした。\n" + platform::Utf8ToSjis(path) + "\n" + reason, Caption,
-                         platform::MB_OK | platform::MB_ICONWARNING);
+    platform::MessageBox(MainWindowHandle, "設定と既読の記録を保存できませんでした。\n" + platform::Utf8ToSjis(failure),
+                         Caption, platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 int MainExecutive::ReadGlobalSave() {
     if (SaveFolder.empty()) return 1;
+    WaitForGlobalSave();
     std::string file;
     int got = ReadWholeFile(SaveFilePath(SaveFolder, kGlobalSaveName), file, kMaxGlobalSaveBytes);
     if (got == 0) return 1;  // no file: every setting keeps its default
@@ -199,6 +215,7 @@ void MainExecutive::ApplyGlobalSaveTail(const GlobalSaveTail& t) {
     TextWin.Outline = t.TextOptions[2];
     TextWin.DarkenCell = t.TextOptions[3];
     KeptSettings.Transparency = t.Transparency;
+    TextWin.SetFrameMapAlpha(t.Transparency);
     if (t.TextColour != TextWin.TextColour || t.ShadowColour != TextWin.ShadowColour) {
         TextWin.TextColour = TextWin.NormalTextColour = t.TextColour;
         TextWin.ShadowColour = t.ShadowColour;

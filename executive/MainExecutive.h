@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "common/ScriptRecord.h"
 #include "executive/CommandOperands.h"
 #include "executive/EntryRecord.h"
+#include "saves/AtomicFile.h"
+#include "saves/BackgroundFileWriter.h"
 #include "executive/SpecialModeList.h"
 #include "saves/GlobalSave.h"
 #include "compositor/CDraw.h"
@@ -237,6 +240,9 @@ public:
     // The message window's one-time set-up with the settings copy of its fonts.
     void SetupTextWindow();
     void RefreshTextWindow(int withEffect);
+    // The settings copy of the font indices into the window, fonts made anew,
+    // when it differs (and names a font).
+    void ApplySettingsFonts();
     void RedrawTextWindow();
     void HideTextWindow();
     // Ends a page wait on a click or while skipping.
@@ -317,6 +323,10 @@ public:
     void HighlightFrameButton(int button);
     int FrameButtonScene(int button);
     int FrameButtonWantsSaveImage(int button);
+    // Pointer moves over the message window's frame buttons (text and choice
+    // modes); the refresh of the frame map after a press.
+    void HoverTextFrame(int32_t x, int32_t y);
+    void RefreshFrameMap();
     // The active map's next (1) or previous (0) link; -1 none.
     int ClickMapLink(int direction);
     int EndSkipModes();
@@ -332,6 +342,25 @@ public:
     void CloseMovieOnClick();
     void StepLayerMove();
     void StepTimedWait();
+    // ---- the global save's writer thread (executive/GlobalSaveCommands.cpp) ----
+    // WriteGlobalSave hands the encoded file over; the read at start-up and
+    // the close wait for the write to end (the result of the last write).
+    // A failed write's path and reason, noted on the writer's thread (declared
+    // before the writer, which may still use them while it ends).
+    std::mutex GlobalSaveFailureLock;
+    std::string GlobalSaveFailure;
+    bool WriteGlobalSaveFile(const std::string& path, const uint8_t* bytes, size_t size);
+    // Tells the player of a failed write, once a run.
+    void ReportGlobalSaveFailure();
+    BackgroundFileWriter GlobalSaveWriter{
+        [this](const std::string& path, const uint8_t* bytes, size_t size) { return WriteGlobalSaveFile(path, bytes, size); }};
+    bool WaitForGlobalSave() { return GlobalSaveWriter.Wait(); }
+    // ---- the idle wait (executive/IdleWait.cpp) ----
+    // True while only input can move the engine on; the ms until the next
+    // paced step (animations, swings) is due; the wait for input or that.
+    bool IdleWaitAllowed();
+    int64_t MsUntilPaced();
+    void WaitWhileIdle();
     void ReopenSetAsideChoice();
     // The set-aside choice back in the live windows and on the screen.
     void ReopenChoice();
@@ -496,7 +525,6 @@ public:
     int32_t ClickLineRequest = -1;
     int32_t NextLineReadAtMenu = 0;
     int32_t LayerMoveClickEnds = 0;  // the running move ends on a click (its kind 3)
-    int32_t HiddenLayersActive = 0;
     int32_t SettingsFontIndex[3] = {-1, -1, -1};
     int32_t ObjectAnimationsKept = 0;
     int32_t NoteReadState = 0;  // read state noted when a button opened its scene
@@ -533,6 +561,8 @@ public:
     int HitClickMap(const GGClickableMap& map, int32_t x, int32_t y, bool enabledOnly) const;
     // The press of a map button by click (byClick) or digit key.
     void PressClickMapButton(GGClickableMap& map, BottonGG& button, bool byClick);
+    // A call frame of the current scene resuming at line.
+    CallFrame CallFrameAt(int32_t line) const;
     // The active map is answered or cancelled: no map takes input any more.
     void EndClickMap();
     // After a save was applied: the active map is shown again.

@@ -42,8 +42,7 @@ void MainExecutive::ReturnFromScript() {
     LocalCount = frame.LocalCount;
 }
 
-// The return from a menu-style call keeps the callee's locals. The frame
-// map's refresh comes with the frame maps.
+// The return from a menu-style call keeps the callee's locals.
 void MainExecutive::ReturnRestore() {
     RestoreSuspendedAutoMode();
     if (!CallStack.empty()) {
@@ -63,6 +62,7 @@ void MainExecutive::ReturnRestore() {
     } else {
         JumpToScene(0);
     }
+    if (TextWin.Shown && !KeySkipActive) RefreshFrameMap();
     TextWin.MsPerChar = TextWin.MsPerCharSetting;
     TextWin.HighlightHeld = 0;
     ChoiceReopenPending = 1;

@@ -198,14 +198,18 @@ void CTextWin::BlendGradient(const FrameBuffer& frame, int32_t height, int32_t w
                              const GlyphEntry& entry, bool gradient) const {
     const bool graded = gradient && colour != kWhite;
     Gradient ramp(colour, graded ? int32_t(height * 0.8) : 0);
+    if (!frame.bits) return;
+    // The columns inside the frame.
+    const int32_t c0 = std::max(0, -GlyphX), c1 = std::min(width, frame.width - GlyphX);
     for (int32_t row = 0; row < height; ++row) {
         const uint32_t rowColour = !graded ? colour : ramp.InGradient(row) ? ramp.Colour() : kWhite;
-        const int32_t y = GlyphY + LineHeight - 1 - row;
-        for (int32_t col = 0; col < width; ++col) {
-            const int32_t x = GlyphX + col;
-            if (entry.pixels[size_t(row * width + col)] == 1 && frame.Contains(x, y)) Put(frame.At(x, y), rowColour);
-        }
         if (graded) ramp.Advance();
+        const int32_t y = GlyphY + LineHeight - 1 - row;
+        if (y < 0 || y >= frame.height || c0 >= c1) continue;
+        const uint8_t* ink = entry.pixels.data() + size_t(row) * size_t(width);
+        uint8_t* px = frame.At(GlyphX + c0, y);
+        for (int32_t col = c0; col < c1; ++col, px += 3)
+            if (ink[col] == 1) Put(px, rowColour);
     }
 }
 
@@ -224,54 +228,87 @@ void CTextWin::CountCoverage(uint32_t ink, GlyphEntry& entry) const {
         }
 }
 
+namespace {
+
+// One pass of a gradient row's blend on a byte: the ramp, then a step
+// towards the row's channel value.
+uint8_t GradedStep(uint8_t v, float step, float target) {
+    const float u = float(Ramp()[v]);
+    return ClampByte(u + step < target ? u + step : u - step);
+}
+
+}  // namespace
+
+const std::array<ComposedTable, 3>& CTextWin::GradedRow(uint32_t colour, int32_t count, int32_t rows,
+                                                         int32_t row) const {
+    auto it = std::find_if(graded_.begin(), graded_.end(),
+                           [&](const GradedTables& g) { return g.colour == colour && g.count == count; });
+    if (it == graded_.end()) {
+        constexpr size_t kKept = 4;
+        if (graded_.size() >= kKept) graded_.erase(graded_.begin());
+        it = graded_.insert(graded_.end(), GradedTables{colour, count, {}});
+    }
+    if (int32_t(it->rows.size()) <= row) {
+        // Rows are built in order; the shade walks down to the first new one.
+        Gradient shade(colour, count);
+        for (size_t r = 0; r < it->rows.size(); ++r) shade.Advance();
+        it->rows.reserve(size_t(rows));
+        while (int32_t(it->rows.size()) <= row) {
+            std::array<ComposedTable, 3>& tables = it->rows.emplace_back();
+            for (int i = 0; i < 3; ++i) {
+                const float step = shade.Step(i), target = float(shade.Channel(i));
+                Compose(tables[size_t(i)], [=](uint8_t v) { return GradedStep(v, step, target); });
+            }
+            shade.Advance();
+        }
+    }
+    return it->rows[size_t(row)];
+}
+
+// Each pixel of coverage k takes its layer's blend k times (a composed table
+// each); full coverage puts the colour.
 void CTextWin::BlendCoverage(const FrameBuffer& frame, int32_t rows, int32_t columns, uint32_t colour,
                              int32_t levels, const ColourTable* tables, const GlyphEntry& entry,
                              bool gradient) const {
-    const int32_t outRows = (rows + 3) / 4, outCols = (columns + 3) / 4;
+    const int32_t width = EdgeWidth + CellWidth;
+    const int32_t outRows = std::min((rows + 3) / 4, LineHeight), outCols = std::min((columns + 3) / 4, width);
     const int32_t count = int32_t(LineHeight * 0.8);
     const bool graded = gradient && colour != kWhite && count > 0;
     const int32_t gradedRows = (int32_t(rows * 0.75) + 3) / 4;
-    const ColourTable& ramp = Ramp();
+    static const ComposedTable* const kWhiteRamp = [] {
+        static ComposedTable ramp;
+        Compose(ramp, [](uint8_t v) { return Ramp()[v]; });
+        return &ramp;
+    }();
+    const ComposedTable* plain = graded ? nullptr : composed_[tables == ColourTables.data() ? 0 : 1].For(tables);
     Gradient shade(colour, count);
+    // The columns inside the frame.
+    const int32_t c0 = std::max(0, -GlyphX), c1 = std::min(outCols, frame.width - GlyphX);
+    if (!frame.bits) return;
 
-    for (int32_t row = 0; row < outRows && row < LineHeight; ++row) {
+    for (int32_t row = 0; row < outRows; ++row) {
         const int32_t y = GlyphY + LineHeight - 1 - row;
-        for (int32_t col = 0; col < outCols && col < EdgeWidth + CellWidth; ++col) {
-            const int32_t x = GlyphX + col;
-            const int32_t k = entry.pixels[size_t(row * (EdgeWidth + CellWidth) + col)];
-            if (k == 0 || !frame.Contains(x, y)) continue;
-            uint8_t* px = frame.At(x, y);
-            if (!graded) {
-                if (k >= levels) {
-                    Put(px, colour);
-                    continue;
-                }
-                for (int32_t n = 0; n < k; ++n)
-                    for (int i = 0; i < 3; ++i) px[i] = tables[i][px[i]];
-            } else if (row < gradedRows) {
-                if (k >= levels) {
-                    Put(px, shade.Colour());
-                    continue;
-                }
-                for (int i = 0; i < 3; ++i) {
-                    uint8_t v = px[i];
-                    const float s = shade.Step(i), t = float(shade.Channel(i));
-                    for (int32_t n = 0; n < k; ++n) {
-                        const float u = float(ramp[v]);
-                        v = ClampByte(u + s < t ? u + s : u - s);
-                    }
-                    px[i] = v;
-                }
-            } else {
-                if (k >= levels) {
-                    Put(px, kWhite);
-                    continue;
-                }
-                for (int32_t n = 0; n < k; ++n)
-                    for (int i = 0; i < 3; ++i) px[i] = ramp[px[i]];
-            }
-        }
+        const bool inGradient = graded && row < gradedRows;
+        const ComposedTable* t = !graded ? plain : inGradient ? GradedRow(colour, count, gradedRows, row).data() : nullptr;
+        const uint32_t full = !graded ? colour : inGradient ? shade.Colour() : kWhite;
         if (graded) shade.Advance();
+        if (y < 0 || y >= frame.height) continue;
+        const ComposedTable* tb = t ? t : kWhiteRamp;
+        const ComposedTable* tg = t ? t + 1 : kWhiteRamp;
+        const ComposedTable* tr = t ? t + 2 : kWhiteRamp;
+        const uint8_t* k = entry.pixels.data() + size_t(row) * size_t(width);
+        uint8_t* px = frame.At(GlyphX + c0, y);
+        for (int32_t col = c0; col < c1; ++col, px += 3) {
+            const int32_t n = k[col];
+            if (n == 0) continue;
+            if (n >= levels) {
+                Put(px, full);
+                continue;
+            }
+            px[0] = tb->Times[size_t(n)][px[0]];
+            px[1] = tg->Times[size_t(n)][px[1]];
+            px[2] = tr->Times[size_t(n)][px[2]];
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/ScriptException.h"
 #include "compositor/CDraw.h"
 #include "platform/DeviceContext.h"
@@ -113,5 +115,32 @@ TEST(BackBuffer, FrameSpansFollowTheBufferSizeAndStride) {
         EXPECT_EQ(draw.FrameSpan(-1, 0, 1), nullptr);
         EXPECT_EQ(draw.FrameSpan(w - 1, 0, 2), nullptr);
         EXPECT_EQ(draw.FrameSpan(0, 0, -1), nullptr);
+    }
+}
+
+// A fill sets every pixel of the clipped rectangle to the colour's blue,
+// green and red bytes and no byte outside it, at widths around the pattern's
+// doublings and for a grey (three equal bytes).
+TEST(BackBuffer, FillDibSetsExactlyTheClippedRectangle) {
+    struct Case {
+        platform::Rect rect;
+        uint32_t colour;
+    } cases[] = {
+        {{0, 0, 1, 1}, 0x123456},   {{3, 2, 5, 4}, 0xABCDEF},   {{1, 1, 18, 3}, 0x010203},
+        {{-5, -5, 40, 2}, 0x808080}, {{30, 10, 99, 99}, 0xFF0000}, {{7, 3, 7, 9}, 0x00FF00},
+    };
+    constexpr int32_t W = 37, H = 13;
+    for (const Case& c : cases) {
+        auto dib = platform::CreateDibSection(W, H, 24);
+        ASSERT_TRUE(dib);
+        std::fill(dib->bits.begin(), dib->bits.end(), uint8_t(0x5A));
+        platform::FillDib(*dib, c.rect, c.colour);
+        const uint8_t bgr[3] = {uint8_t(c.colour >> 16), uint8_t(c.colour >> 8), uint8_t(c.colour)};
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x) {
+                const bool inside = x >= c.rect.left && x < c.rect.right && y >= c.rect.top && y < c.rect.bottom;
+                for (int b = 0; b < 3; ++b)
+                    ASSERT_EQ(dib->At(x, y)[b], inside ? bgr[b] : 0x5A) << x << "," << y << " of colour " << c.colour;
+            }
     }
 }

@@ -10,9 +10,15 @@ TEST_F(FlowGameTest, AGlobalSaveThatCannotBeWrittenIsReportedOnceWithItsPathAndR
     Start("@end\nLineRestart @end\n");
     MainExecutive& e = Engine();
     e.SaveGlobal();
+    ASSERT_TRUE(e.WaitForGlobalSave());
+    e.SaveGlobal();
     ASSERT_TRUE(backend->Boxes().empty()) << "a writable folder says nothing";
+    // The write fails on the writer's thread; the next save tells of it.
     e.SaveFolder = (folder / "gone" / "away").string();
     e.SaveGlobal();
+    EXPECT_FALSE(e.WaitForGlobalSave());
+    e.SaveGlobal();
+    e.WaitForGlobalSave();
     e.SaveGlobal();
     ASSERT_EQ(backend->Boxes().size(), 1u) << "once a run";
     const platform::HeadlessBackend::Box& box = backend->Boxes()[0];
