@@ -124,6 +124,7 @@ void CVelamorApp::ShutdownOnClose() {
     RestoreDisplayAtClose();
     engine.SaveGlobal();
     engine.WaitForGlobalSave();  // the file is on the disk before the program ends
+    engine.ReportGlobalSaveFailure();
 }
 
 // The router has handed the screen this turn's pointer and clicks already
