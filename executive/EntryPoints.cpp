@@ -10,6 +10,7 @@ void MainExecutive::CmdLoadMenu() {}
 void MainExecutive::CmdMoviePlay() {}
 void MainExecutive::CmdBgmFileFade() {}
 void MainExecutive::CmdSaveQuick() {}
+void MainExecutive::PollMediaMusicEnd() {}
 void MainExecutive::CmdLoadQuick() {}
 void MainExecutive::RunSettingsDialog() {}
 void MainExecutive::BuildSaveImage() {}
