@@ -12,7 +12,6 @@ void MainExecutive::CmdBgmFileFade() {}
 void MainExecutive::CmdSaveQuick() {}
 void MainExecutive::PollMediaMusicEnd() {}
 void MainExecutive::CmdLoadQuick() {}
-void MainExecutive::CmdSpecialModeEnter() {}
 void MainExecutive::RunSettingsDialog() {}
 void MainExecutive::BuildSaveImage() {}
 void MainExecutive::ScanSaveSlots() {}

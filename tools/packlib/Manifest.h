@@ -34,7 +34,12 @@ namespace pack {
 // of searchFolders in turn (sources made at build time). With an
 // entriesFolder, each entry's unpacked bytes are also written there as a
 // file "<letter>-<n>" (n counts within the letter), e.g. as fuzzing seeds.
-void BuildGameFolder(const std::string& manifestPath, const std::string& outputFolder,
-                     const std::vector<std::string>& searchFolders = {}, const std::string& entriesFolder = {});
+// Every fault is a PackError naming the file and line, raised before anything
+// is written; the archives go into a work folder inside the output folder
+// and are moved into place at the end. The warnings (traps that still pack)
+// are returned, each with its file and line.
+std::vector<std::string> BuildGameFolder(const std::string& manifestPath, const std::string& outputFolder,
+                                         const std::vector<std::string>& searchFolders = {},
+                                         const std::string& entriesFolder = {});
 
 }  // namespace pack
