@@ -9,12 +9,8 @@ void MainExecutive::CmdClickMapOpenEnabled() {}
 void MainExecutive::CmdButtonEnable() {}
 void MainExecutive::CmdBgmFilePlay() {}
 void MainExecutive::CmdBgmFileStop() {}
-void MainExecutive::CmdSaveMenu() {}
-void MainExecutive::CmdLoadMenu() {}
 void MainExecutive::CmdMoviePlay() {}
 void MainExecutive::CmdBgmFileFade() {}
-void MainExecutive::CmdSaveQuick() {}
-void MainExecutive::CmdLoadQuick() {}
 void MainExecutive::CmdClickMapHide() {}
 void MainExecutive::CmdZoomTransition() {}
 void MainExecutive::CmdTileTransition() {}
@@ -22,7 +18,6 @@ void MainExecutive::CmdEntryRectRedrawOn() {}
 void MainExecutive::CmdEntryRectRedrawOff() {}
 void MainExecutive::CmdSpecialModeEnter() {}
 void MainExecutive::RunSettingsDialog() {}
-void MainExecutive::BuildSaveImage() {}
 int MainExecutive::HitFrameMap(int32_t, int32_t) { return -1; }
 int MainExecutive::FrameButtonRefused(int) { return 0; }
 void MainExecutive::HighlightFrameButton(int) {}
@@ -35,3 +30,14 @@ void MainExecutive::DrawFrameMap() {}
 void MainExecutive::ApplyPendingActions() { Draw.ApplyPendingActions(Archives, 0); }
 void MainExecutive::CommitWithoutTransition() {}
 void MainExecutive::CloseMovieOnClick() {}
+// Saved games: the active clickable map and the frame map's own objects.
+int32_t MainExecutive::ActiveClickMapIndex() { return -1; }
+int32_t MainExecutive::ClickMapButtonCount(int32_t) { return -1; }
+std::vector<int32_t> MainExecutive::ActiveClickMapEnabledMarks() { return {}; }
+void MainExecutive::RestoreActiveClickMap(int32_t, int32_t, const std::vector<int32_t>&) {}
+void MainExecutive::ClearScratchEntryRecord() {}
+void MainExecutive::ReshowClickMapAfterLoad() {}
+void MainExecutive::TakeFrameMapOffLayers() {}
+void MainExecutive::PutFrameMapBack() {}
+// The save/load dialog leaves nothing chosen.
+void MainExecutive::RunSaveLoadDialog() {}

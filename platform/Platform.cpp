@@ -167,6 +167,11 @@ bool PeekMessage(Message& out) {
     return ThreadQueue().Remove(out, GetTickCount());
 }
 
+bool RemoveMessage(WindowHandle window, uint32_t message) {
+    Current().PumpEvents();
+    return ThreadQueue().RemoveFirst(window, message);
+}
+
 // The engine reads key messages only; no character messages are made.
 void TranslateMessage(const Message&) {}
 

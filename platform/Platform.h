@@ -187,6 +187,9 @@ void PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr
 void PostQuitMessage(int exitCode);
 // Removes the next message if there is one; never waits.
 bool PeekMessage(Message& out);
+// Removes the first waiting message of that kind for the window (after the
+// backend delivered its pending input); false when none waits.
+bool RemoveMessage(WindowHandle window, uint32_t message);
 void TranslateMessage(const Message& message);
 intptr_t DispatchMessage(const Message& message);
 void SetTimer(WindowHandle window, uintptr_t id, uint32_t intervalMs);
