@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "saves/AtomicFile.h"
 #include "saves/SaveImageLayout.h"
 #include "saves/SlotFiles.h"
 #include "tests/saves/SaveBytes.h"
@@ -225,4 +226,95 @@ TEST_F(DemoSave, NoImageBuiltWritesNoFileAndSaysSo) {
     EXPECT_FALSE(fs::exists(QuickPath(0)));
     ASSERT_EQ(backend->Boxes().size(), 1u);
     EXPECT_EQ(backend->Boxes()[0].text, "セーブ失敗しました\nファイルに書き込めません");
+}
+
+TEST_F(DemoSave, TheDialogsChoiceSavesIntoAndLoadsFromItsSlot) {
+    RunToPageWait();
+    MainExecutive& e = Engine();
+    e.BuildSaveImage();
+    const std::string image = Image();
+    const Snapshot saved = Take();
+    auto choose = [&](int mode, int32_t slot, int chosen) {
+        e.SaveLoadDialogMode = mode;
+        e.SaveMenuResultVariable = 6;
+        e.ModeBeforeSaveLoad = e.Mode;
+        e.Mode = ModeSaveLoad;
+        e.ScanSaveSlots();
+        e.ChosenSlot = slot;
+        e.SlotChosen = chosen;
+        e.ChosenQuickSlot = 0;
+        e.FinishSaveLoadDialog();
+        EXPECT_EQ(e.Mode, ModeText);
+    };
+    const std::string slot3 = SlotFilePath(folder.string(), 3);
+
+    choose(0, 3, 0);  // cancelled
+    EXPECT_FALSE(fs::exists(slot3));
+    EXPECT_TRUE(backend->Boxes().empty());
+    choose(0, 3, 1);
+    EXPECT_TRUE(Read(slot3) == image);
+    EXPECT_EQ(e.GetVariable(6), 1);
+    ASSERT_EQ(backend->Boxes().size(), 1u);
+    EXPECT_EQ(backend->Boxes()[0].text, "セーブしました");
+    EXPECT_EQ(backend->Boxes()[0].title, e.Caption);
+
+    // A write that fails keeps the old file and says so.
+    NextPage();
+    e.BuildSaveImage();
+    InjectAtomicWriteFault(AtomicWriteStep::Rename);
+    choose(0, 3, 1);
+    EXPECT_TRUE(Read(slot3) == image);
+    ASSERT_EQ(backend->Boxes().size(), 2u);
+    EXPECT_EQ(backend->Boxes()[1].text, "セーブ失敗しました\nファイルに書き込めません");
+    EXPECT_EQ(backend->Boxes()[1].type, platform::MB_OK | platform::MB_ICONERROR);
+
+    // Loading an empty slot does nothing; loading slot 3 brings it back.
+    e.SetVariable(5, 31);
+    choose(1, 4, 1);
+    EXPECT_EQ(e.GetVariable(5), 31);
+    choose(1, 3, 1);
+    const Snapshot loaded = Take();
+    EXPECT_EQ(loaded.page, saved.page);
+    EXPECT_EQ(loaded.line, saved.line);
+    EXPECT_EQ(loaded.var5, 0);
+    EXPECT_EQ(backend->Boxes().size(), 2u);
+}
+
+TEST_F(DemoSave, TheReleaseOfTheClosingClickNeverReachesTheGame) {
+    RunToPageWait();
+    MainExecutive& e = Engine();
+    platform::PostMessage(e.MainWindowHandle, platform::WM_LBUTTONUP, 0, 0);
+    platform::PostMessage(e.MainWindowHandle, platform::WM_KEYDOWN, 0x41, 0);
+    const size_t before = platform::ThreadQueue().PendingCount();
+    e.SaveLoadDialogMode = 0;
+    e.OpenSaveLoadDialog();
+    EXPECT_EQ(platform::ThreadQueue().PendingCount(), before - 1);
+    EXPECT_EQ(e.Mode, ModeText);
+}
+
+TEST_F(DemoSave, TheDumpToolShowsTheFramingAndTheEngineBlock) {
+    RunToPageWait();
+    MainExecutive& e = Engine();
+    e.SetVariable(7, 1234);
+    e.BuildSaveImage();
+    e.QuickSave();
+    const std::string command = std::string(VELAMOR_TOOLS_DIR) + "/velamor-savedump " + QuickPath(0);
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, n);
+    EXPECT_EQ(::pclose(pipe), 0);
+    for (const char* line : {"version 1\n", "thumbnail 57600 bytes at 8\n", "block 1, engine:", " 7=1234",
+                             "block 9, drawing state:"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    // A cut file is named as such.
+    const std::string image = Image();
+    std::ofstream(QuickPath(1), std::ios::binary) << image.substr(0, 100);
+    pipe = ::popen((std::string(VELAMOR_TOOLS_DIR) + "/velamor-savedump " + QuickPath(1)).c_str(), "r");
+    out.clear();
+    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, n);
+    EXPECT_NE(::pclose(pipe), 0);
+    EXPECT_NE(out.find("not a whole save image"), std::string::npos) << out;
 }
