@@ -56,7 +56,7 @@ EngineBlockData MainExecutive::CollectEngineBlock() {
     });
     d.ClickMapFlag = ClickMapActive;
     d.MapNumber = ActiveClickMapIndex();
-    d.ResultVariable = d.MapNumber == -1 ? -1 : ClickMapResultVariable;
+    d.ResultVariable = d.MapNumber == -1 ? -1 : ActiveClickMap->AnswerVariable;
     d.EnabledOnly = d.MapNumber == -1 ? -1 : EnabledButtonsOnly;
     if (d.MapNumber != -1 && d.EnabledOnly == 1) d.EnabledMarks = ActiveClickMapEnabledMarks();
     const LayerEntry& box = ChoiceBoxEntry;
@@ -124,10 +124,8 @@ void MainExecutive::ApplyEngineBlock(const EngineBlockData& d) {
     ClickMapActive = d.ClickMapFlag;
     if (d.ClickMapFlag != 0) {
         EnabledButtonsOnly = d.EnabledOnly;
-        if (d.MapNumber != -1) {
-            ClickMapResultVariable = d.ResultVariable;
-            RestoreActiveClickMap(d.MapNumber, d.ResultVariable, d.EnabledMarks);
-        }
+        if (d.MapNumber != -1) RestoreActiveClickMap(d.MapNumber, d.ResultVariable, d.EnabledMarks);
+        else ActiveClickMap = nullptr;
     }
     if (d.ChoiceBoxRead) {
         LayerEntry& box = ChoiceBoxEntry;
@@ -140,3 +138,33 @@ void MainExecutive::ApplyEngineBlock(const EngineBlockData& d) {
     MessageWindowLayoutAtStart = d.TextLayout;
     std::copy(d.NumberSlots, d.NumberSlots + 10, NumberSlots);
 }
+
+// ---- the active clickable map in the block ----
+
+int32_t MainExecutive::ActiveClickMapIndex() {
+    for (size_t i = 0; i < ClickMapList.size(); ++i)
+        if (ActiveClickMap && ClickMapList[i].get() == ActiveClickMap) return int32_t(i);
+    return -1;
+}
+
+int32_t MainExecutive::ClickMapButtonCount(int32_t map) {
+    const GGClickableMap* m = ClickMap(map);
+    return m ? int32_t(m->Buttons.size()) : -1;
+}
+
+std::vector<int32_t> MainExecutive::ActiveClickMapEnabledMarks() {
+    std::vector<int32_t> marks;
+    if (ActiveClickMap)
+        for (const auto& button : ActiveClickMap->Buttons) marks.push_back(button->Enabled);
+    return marks;
+}
+
+void MainExecutive::RestoreActiveClickMap(int32_t map, int32_t variable, const std::vector<int32_t>& marks) {
+    ActiveClickMap = ClickMap(map);
+    if (!ActiveClickMap) return;
+    ActiveClickMap->AnswerVariable = variable;
+    for (size_t i = 0; i < marks.size() && i < ActiveClickMap->Buttons.size(); ++i)
+        ActiveClickMap->Buttons[i]->Enabled = marks[i];
+}
+
+void MainExecutive::ClearScratchEntryRecord() { ScratchEntryRecord.Clear(); }

@@ -3,15 +3,10 @@
 // this file. The command handlers read nothing yet.
 #include "executive/MainExecutive.h"
 
-void MainExecutive::CmdClickMapOpen() {}
-void MainExecutive::CmdClickMapClose() {}
-void MainExecutive::CmdClickMapOpenEnabled() {}
-void MainExecutive::CmdButtonEnable() {}
 void MainExecutive::CmdBgmFilePlay() {}
 void MainExecutive::CmdBgmFileStop() {}
 void MainExecutive::CmdMoviePlay() {}
 void MainExecutive::CmdBgmFileFade() {}
-void MainExecutive::CmdClickMapHide() {}
 void MainExecutive::CmdZoomTransition() {}
 void MainExecutive::CmdTileTransition() {}
 void MainExecutive::CmdEntryRectRedrawOn() {}
@@ -23,20 +18,13 @@ int MainExecutive::FrameButtonRefused(int) { return 0; }
 void MainExecutive::HighlightFrameButton(int) {}
 int MainExecutive::FrameButtonScene(int) { return -1; }
 int MainExecutive::FrameButtonWantsSaveImage(int) { return 0; }
-int MainExecutive::ClickMapLink(int) { return -1; }
 void MainExecutive::ShowFrameMap(int32_t) {}
 void MainExecutive::HideFrameMap(int32_t) {}
 void MainExecutive::DrawFrameMap() {}
 void MainExecutive::ApplyPendingActions() { Draw.ApplyPendingActions(Archives, 0); }
 void MainExecutive::CommitWithoutTransition() {}
 void MainExecutive::CloseMovieOnClick() {}
-// Saved games: the active clickable map and the frame map's own objects.
-int32_t MainExecutive::ActiveClickMapIndex() { return -1; }
-int32_t MainExecutive::ClickMapButtonCount(int32_t) { return -1; }
-std::vector<int32_t> MainExecutive::ActiveClickMapEnabledMarks() { return {}; }
-void MainExecutive::RestoreActiveClickMap(int32_t, int32_t, const std::vector<int32_t>&) {}
-void MainExecutive::ClearScratchEntryRecord() {}
-void MainExecutive::ReshowClickMapAfterLoad() {}
+// Saved games: the frame map's own objects around the drawing state.
 void MainExecutive::TakeFrameMapOffLayers() {}
 void MainExecutive::PutFrameMapBack() {}
 // The save/load dialog leaves nothing chosen.

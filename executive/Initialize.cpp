@@ -29,6 +29,7 @@ void MainExecutive::Initialize(platform::WindowHandle window) {
         Draw.CreateBackBuffer(defs.Get("W:"), defs.Get("H:"), defs.Get("L:"));
         Draw.CreateDisplayObjects(Archives);
         ReadSaveListStyles();
+        BuildEntryRecordsAndClickMaps();
 
         FrameTime = 0;
         LayerAnimationsActive = TimedWaitActive = LayerMoveActive = BranchWaitActive = 0;

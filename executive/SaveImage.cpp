@@ -196,6 +196,24 @@ void MainExecutive::ApplySaveImage() {
     RightClickLocked = 0;
 }
 
+// A clickable map that was open comes back with its buttons at rest.
+void MainExecutive::ReshowClickMapAfterLoad() {
+    GGClickableMap* map = ActiveClickMap;
+    if (!map) {
+        ClickMapActive = 0;  // a flag without a map leaves nothing to answer
+        return;
+    }
+    for (const auto& button : map->Buttons) {
+        if (EnabledButtonsOnly == 1 && button->Enabled != 1) continue;
+        if (DisplayObject* object = Draw.Object(button->ObjectIndex)) {
+            object->Cel = object->PreviousCel = object->State = object->PreviousState = -1;
+            object->CelChanged = object->StateChanged = 0;
+            object->Animated = 0;
+        }
+    }
+    ReshowClickableMap();
+}
+
 // Every entry takes its picture afresh from the cache; animated objects
 // start their animation again from its first command.
 void MainExecutive::RestartRestoredLayers() {
