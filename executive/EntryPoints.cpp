@@ -7,8 +7,6 @@ void MainExecutive::CmdBgmFilePlay() {}
 void MainExecutive::CmdBgmFileStop() {}
 void MainExecutive::CmdMoviePlay() {}
 void MainExecutive::CmdBgmFileFade() {}
-void MainExecutive::CmdZoomTransition() {}
-void MainExecutive::CmdTileTransition() {}
 void MainExecutive::CmdEntryRectRedrawOn() {}
 void MainExecutive::CmdEntryRectRedrawOff() {}
 void MainExecutive::CmdSpecialModeEnter() {}
