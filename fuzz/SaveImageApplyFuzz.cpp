@@ -49,7 +49,7 @@ MainExecutive& Engine() {
         for (int32_t key = 1; key <= 4; ++key) m->ScriptArrays[key];
         m->EngineRunning = 1;
         m->SaveVersion = 1;
-        m->Draw.CreateBackBuffer(800, 600, 8);
+        m->Draw.CreateBackBuffer(200, 150, 8);  // small: each input redraws the screen
         m->Draw.LayerCount = 8;
         m->TextWin.Fonts.Enumerate = [] {
             return std::vector<platform::FontFace>{{"Ink", "Ink", platform::TRUETYPE_FONTTYPE, 128}};
