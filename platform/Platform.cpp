@@ -172,6 +172,12 @@ bool RemoveMessage(WindowHandle window, uint32_t message) {
     return ThreadQueue().RemoveFirst(window, message);
 }
 
+void WaitMessage(uint32_t maxMs) {
+    Current().PumpEvents();
+    const uint32_t ms = ThreadQueue().MsUntilReady(GetTickCount(), maxMs);
+    if (ms > 0) Current().WaitEvents(ms);
+}
+
 // The engine reads key messages only; no character messages are made.
 void TranslateMessage(const Message&) {}
 

@@ -88,6 +88,9 @@ public:
 
     // Delivers pending native events into the message queue; never waits.
     virtual void PumpEvents() {}
+    // Waits up to ms for native events and delivers them; returns early once
+    // the queue holds a message. A backend without events just sleeps.
+    virtual void WaitEvents(uint32_t ms) { Sleep(ms); }
 
     virtual WindowHandle CreateNativeWindow(const WindowDesc& desc) = 0;
     virtual void DestroyNativeWindow(WindowHandle window) = 0;
@@ -190,6 +193,9 @@ bool PeekMessage(Message& out);
 // Removes the first waiting message of that kind for the window (after the
 // backend delivered its pending input); false when none waits.
 bool RemoveMessage(WindowHandle window, uint32_t message);
+// Blocks until a message waits (input, a post, a paint, a due timer) or
+// maxMs passed, whichever is first; returns at once when one waits already.
+void WaitMessage(uint32_t maxMs);
 void TranslateMessage(const Message& message);
 intptr_t DispatchMessage(const Message& message);
 void SetTimer(WindowHandle window, uintptr_t id, uint32_t intervalMs);
