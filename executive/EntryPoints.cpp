@@ -7,20 +7,9 @@ void MainExecutive::CmdBgmFilePlay() {}
 void MainExecutive::CmdBgmFileStop() {}
 void MainExecutive::CmdMoviePlay() {}
 void MainExecutive::CmdBgmFileFade() {}
-void MainExecutive::CmdEntryRectRedrawOn() {}
-void MainExecutive::CmdEntryRectRedrawOff() {}
 void MainExecutive::CmdSpecialModeEnter() {}
 void MainExecutive::RunSettingsDialog() {}
-int MainExecutive::HitFrameMap(int32_t, int32_t) { return -1; }
-int MainExecutive::FrameButtonRefused(int) { return 0; }
-void MainExecutive::HighlightFrameButton(int) {}
-int MainExecutive::FrameButtonScene(int) { return -1; }
-int MainExecutive::FrameButtonWantsSaveImage(int) { return 0; }
-void MainExecutive::ShowFrameMap(int32_t) {}
-void MainExecutive::HideFrameMap(int32_t) {}
-void MainExecutive::DrawFrameMap() {}
 void MainExecutive::ApplyPendingActions() { Draw.ApplyPendingActions(Archives, 0); }
-void MainExecutive::CommitWithoutTransition() {}
 void MainExecutive::CloseMovieOnClick() {}
 // Saved games: the frame map's own objects around the drawing state.
 void MainExecutive::TakeFrameMapOffLayers() {}

@@ -110,6 +110,7 @@ void MainExecutive::ScriptStep() {
             return;
         }
         if (!Audio.VoiceLinked) ShowWaitIcon();
+        RefreshFrameMap();
         return;
     }
     int code = Operands.ReadCommandCode(WorkingLine);
