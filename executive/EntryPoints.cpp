@@ -7,6 +7,7 @@ void MainExecutive::CmdBgmFilePlay() {}
 void MainExecutive::CmdBgmFileStop() {}
 void MainExecutive::CmdMoviePlay() {}
 void MainExecutive::CmdBgmFileFade() {}
+void MainExecutive::PollMediaMusicEnd() {}
 void MainExecutive::CmdSpecialModeEnter() {}
 void MainExecutive::RunSettingsDialog() {}
 void MainExecutive::ApplyPendingActions() { Draw.ApplyPendingActions(Archives, 0); }

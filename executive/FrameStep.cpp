@@ -135,12 +135,3 @@ void MainExecutive::NextLine() {
     WorkingLine.Zero();
     Archives.Scene().NextRecord();
 }
-
-void MainExecutive::StepKeyframeAnimation(bool finish) {
-    (void)finish;
-    // The keyframe timeline comes with the keyframe animations; an empty one
-    // ends at once and hands the screen back to the text mode.
-    KeyframeRunning = 0;
-    Mode = ModeText;
-    Draw.SetWholeScreenChange(1);
-}

@@ -55,6 +55,11 @@ public:
     void Initialize(platform::WindowHandle window);
     void Step(platform::WindowHandle window, platform::Message* message);
     void StepKeyframeAnimation(bool finish);
+    // The keyframe step's poll of the media-graph music: rewinds a track
+    // that reached its end and plays it on muted.
+    void PollMediaMusicEnd();
+    // The keyframe animation's cues, applied at its end.
+    void ApplyKeyframeCues();
     void ScriptStep();
     void NextLine();
 
