@@ -40,6 +40,12 @@ public:
     void Clear();
 
     size_t SlotCount() const { return slots_.size(); }
+    // Calls visit(number, picture) for every cached picture, in ascending number.
+    template <typename Visit>
+    void ForEachPicture(Visit visit) const {
+        for (const auto& [n, picture] : slots_)
+            if (picture) visit(n, *picture);
+    }
     size_t PictureCount() const;
 
 private:

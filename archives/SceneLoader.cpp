@@ -4,6 +4,7 @@
 int LZW::LoadScript(int id) {
     const ArchiveCategory* scenes = categories_.Find('a');
     const ArchiveMap* found = nullptr;
+    if (!scenes) return 0;  // no archives open
     for (const ArchiveMap& e : *scenes) {
         if (int32_t(e.Id) == id) {
             found = &e;

@@ -10,6 +10,7 @@
 
 #include "demo/map_assets.h"
 #include "demo/GalleryAssets.h"
+#include "demo/save_assets.h"
 #include "tools/PictureWriter.h"
 
 namespace {
@@ -274,8 +275,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    // The clickable maps' pictures (demo/map_assets.h).
-    for (const auto& [name, bytes] : mapassets::Files()) {
+    // The clickable maps' pictures (demo/map_assets.h) and the save screen's
+    // buttons (demo/save_assets.h).
+    auto files = mapassets::Files();
+    for (auto& file : saveassets::Files()) files.push_back(std::move(file));
+    for (const auto& [name, bytes] : files) {
         if (bytes.empty() || !Save(folder + "/" + name, bytes)) {
             std::fprintf(stderr, "make_assets: cannot write %s/%s\n", folder.c_str(), name.c_str());
             return 1;

@@ -5,15 +5,14 @@
 
 void MainExecutive::CmdBgmFilePlay() {}
 void MainExecutive::CmdBgmFileStop() {}
-void MainExecutive::CmdSaveMenu() {}
-void MainExecutive::CmdLoadMenu() {}
 void MainExecutive::CmdMoviePlay() {}
 void MainExecutive::CmdBgmFileFade() {}
-void MainExecutive::CmdSaveQuick() {}
 void MainExecutive::PollMediaMusicEnd() {}
-void MainExecutive::CmdLoadQuick() {}
 void MainExecutive::RunSettingsDialog() {}
-void MainExecutive::BuildSaveImage() {}
-void MainExecutive::ScanSaveSlots() {}
 void MainExecutive::ApplyPendingActions() { Draw.ApplyPendingActions(Archives, 0); }
 void MainExecutive::CloseMovieOnClick() {}
+// Saved games: the frame map's own objects around the drawing state.
+void MainExecutive::TakeFrameMapOffLayers() {}
+void MainExecutive::PutFrameMapBack() {}
+// The save/load dialog leaves nothing chosen.
+void MainExecutive::RunSaveLoadDialog() {}

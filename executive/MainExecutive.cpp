@@ -15,5 +15,3 @@ MainExecutive::~MainExecutive() {
 }
 
 // The engine state block comes with the save code.
-void MainExecutive::SaveState() { BeginWrite(); }
-void MainExecutive::LoadState() { BeginRead(); }

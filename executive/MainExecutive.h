@@ -17,7 +17,9 @@
 #include "saves/AtomicFile.h"
 #include "saves/BackgroundFileWriter.h"
 #include "executive/SpecialModeList.h"
+#include "saves/EngineBlock.h"
 #include "saves/GlobalSave.h"
+#include "saves/SaveSlotList.h"
 #include "compositor/CDraw.h"
 #include "platform/Platform.h"
 #include "sound/MoviePlayer.h"
@@ -315,7 +317,6 @@ public:
     void ToggleAutoMode();
     void CheckNextLineRead();
     void BuildSaveImage();
-    void ScanSaveSlots();
     // Choices (set aside, clicks, keys, hover), clickable maps and their
     // hit test (-1 no button), the frame map's drawing.
     void SetAsideChoice();
@@ -416,6 +417,60 @@ public:
     int32_t SetAsideKind = 0;
     LayerEntry ChoiceBoxEntry;
     // ==== end of choices ====
+    // ==== saved games (executive/SaveImage.cpp, EngineState.cpp, SaveSlots.cpp) ====
+    // The save image of the game as it stands into SaveImage, and back.
+    void ApplySaveImage();
+    // Whether the image can be applied without harm: its framing whole, its
+    // version this game's, its engine block sound and its scene and line
+    // this game's. Checked before anything is torn down.
+    bool SaveImageLoadable(const uint8_t* bytes, size_t size, std::string* why = nullptr);
+    std::string SaveImageText();
+    // Around the drawing-state block: the wait mark and the frame map's own
+    // objects off the layers (true when the wait mark was shown), and back.
+    bool PrepareDrawingSave();
+    void PrepareSaveSnapshot(bool waitMarkShown);
+    void StopEverythingForLoad();
+    void RestartRestoredLayers();
+    EngineBlockData CollectEngineBlock();
+    EngineBlockShape EngineShape();
+    void ApplyEngineBlock(const EngineBlockData& data);
+    // Slots, the quick save and load, the save and load menus.
+    void ReadSaveListStyles();
+    void ScanSaveSlots();
+    void QuickSave();
+    void QuickLoad();
+    void OpenSaveMenu();
+    void OpenLoadMenu();
+    void OpenSaveLoadDialog();
+    void RunSaveLoadDialog();
+    void FinishSaveLoadDialog();
+    void EndSaveLoadMode();
+    // Writes SaveImage atomically; false when none was built or the write failed.
+    bool WriteSaveImage(const std::string& path);
+    // Reads a slot file that can be applied; else the load-failure message.
+    bool ReadSaveFile(const std::string& path, std::string& bytes, const std::string& caption);
+    void TakeSaveImage(const std::string& bytes);
+    // The parts of the clickable maps and frame maps that saves reach.
+    int32_t ActiveClickMapIndex();
+    int32_t ClickMapButtonCount(int32_t map);  // -1 for a number that names no map
+    std::vector<int32_t> ActiveClickMapEnabledMarks();
+    void RestoreActiveClickMap(int32_t map, int32_t variable, const std::vector<int32_t>& marks);
+    void ClearScratchEntryRecord();
+    void ReshowClickMapAfterLoad();
+    void TakeFrameMapOffLayers();
+    void PutFrameMapBack();
+    SaveSlotList RegularSlots;
+    SaveSlotList QuickSlots;
+    int32_t NewestSlot = -1;          // sequence number 0..149 of the newest save
+    int32_t SaveLoadDialogMode = 0;   // 0 save, 1 load
+    int32_t SaveMenuResultVariable = -1;
+    int32_t ChosenSlot = -1;          // the dialog's choice: a slot of its list
+    int32_t SlotChosen = 0;
+    int32_t ChosenQuickSlot = 0;      // 1 when the choice is on the quick page
+    int32_t SavedLineIndex = 0;
+    int32_t SaveImageBuilt = 0;       // SaveImage holds an image (built or loaded)
+    PicturePtr SaveListBackground;
+    // ==== end of saved games ====
     // ==== save folder and global save (executive/GlobalSaveCommands.cpp) ====
     // SaveFolder := the save folder of ModuleDir, created level by level when
     // it lies below the application-data folder.

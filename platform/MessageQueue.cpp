@@ -57,6 +57,15 @@ bool MessageQueue::Remove(Message& out, uint32_t now) {
     return false;
 }
 
+bool MessageQueue::RemoveFirst(WindowHandle window, uint32_t message) {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(posted_.begin(), posted_.end(),
+                           [&](const Message& m) { return m.window == window && m.message == message; });
+    if (it == posted_.end()) return false;
+    posted_.erase(it);
+    return true;
+}
+
 void MessageQueue::SetTimer(WindowHandle window, uintptr_t id, uint32_t intervalMs, uint32_t now) {
     std::lock_guard lock(mutex_);
     for (auto& t : timers_) {

@@ -16,6 +16,9 @@ public:
     void Post(const Message& message);
     void PostQuit(int exitCode);
     bool Remove(Message& out, uint32_t now);
+    // Takes out the first posted message of that kind for the window; false
+    // when none waits.
+    bool RemoveFirst(WindowHandle window, uint32_t message);
     void SetTimer(WindowHandle window, uintptr_t id, uint32_t intervalMs, uint32_t now);
     void KillTimer(WindowHandle window, uintptr_t id);
     void KillTimers(WindowHandle window);

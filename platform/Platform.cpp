@@ -198,6 +198,11 @@ bool PeekMessage(Message& out) {
     return ThreadQueue().Remove(out, GetTickCount());
 }
 
+bool RemoveMessage(WindowHandle window, uint32_t message) {
+    Current().PumpEvents();
+    return ThreadQueue().RemoveFirst(window, message);
+}
+
 void WaitMessage(uint32_t maxMs) {
     Current().PumpEvents();
     const uint32_t ms = ThreadQueue().MsUntilReady(GetTickCount(), maxMs);

@@ -206,6 +206,9 @@ void PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr
 void PostQuitMessage(int exitCode);
 // Removes the next message if there is one; never waits.
 bool PeekMessage(Message& out);
+// Removes the first waiting message of that kind for the window (after the
+// backend delivered its pending input); false when none waits.
+bool RemoveMessage(WindowHandle window, uint32_t message);
 // Blocks until a message waits (input, a post, a paint, a due timer) or
 // maxMs passed, whichever is first; returns at once when one waits already.
 void WaitMessage(uint32_t maxMs);

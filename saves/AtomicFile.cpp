@@ -1,14 +1,26 @@
 #include "saves/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
+std::atomic<int> injectedFault{int(AtomicWriteStep::None)};
+
+// True (and the fault used up) when the test asked this step to fail.
+bool Faulted(AtomicWriteStep step) {
+    int expected = int(step);
+    return injectedFault.compare_exchange_strong(expected, int(AtomicWriteStep::None));
+}
+
 bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
+    if (Faulted(AtomicWriteStep::Write)) return false;
     while (size > 0) {
         ssize_t n = ::write(fd, bytes, size);
         if (n < 0 && errno == EINTR) continue;
@@ -19,10 +31,13 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
     return true;
 }
 
-// The rename reaches the disk with the folder's own entry list.
-void SyncFolderOf(const std::string& path) {
+std::string FolderOf(const std::string& path) {
     size_t cut = path.find_last_of('/');
-    std::string folder = cut == std::string::npos ? "." : cut == 0 ? "/" : path.substr(0, cut);
+    return cut == std::string::npos ? "." : cut == 0 ? "/" : path.substr(0, cut);
+}
+
+// The rename reaches the disk with the folder's own entry list.
+void SyncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -31,18 +46,26 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
+void InjectAtomicWriteFault(AtomicWriteStep step) { injectedFault = int(step); }
+
 bool WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t size) {
-    const std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // mkstemp creates the file with O_CREAT | O_EXCL under a fresh name.
+    std::string pattern = path + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = Faulted(AtomicWriteStep::Create) ? -1 : ::mkstemp(name.data());
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes, size) && ::fsync(fd) == 0;
+    const std::string temporary(name.data());
+    ::fchmod(fd, 0644);
+    bool ok = WriteAll(fd, bytes, size);
+    ok = ok && !Faulted(AtomicWriteStep::Sync) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    ok = ok && !Faulted(AtomicWriteStep::Rename) && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
-        std::remove(temporary.c_str());
+        ::unlink(temporary.c_str());
         return false;
     }
-    SyncFolderOf(path);
+    SyncFolder(FolderOf(path));
     return true;
 }
 

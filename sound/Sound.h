@@ -96,6 +96,11 @@ public:
     // LoopSoundPlay: n -1 stops and forgets the loop sound.
     void PlayLoopSoundEntry(const EffectLoader& load, int32_t n);
     // ---- end of sound switches ----
+    // ---- applying a save image (LoadRestart.cpp) ----
+    // Stops the streamed channels, the voice, the effect and the loop sound.
+    void StopForLoad();
+    // After LoadState: the loop sound and the saved music play again.
+    void RestartAfterLoad(const TrackLoader& loadTrack, const EffectLoader& loadEffect);
 
     // ---- internal steps of LoadOneShot ----
     bool DecodeOgg(platform::PcmFormat& format);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "saves/AtomicFile.h"
 #include "tests/gsave/GlobalSaveFixture.h"
 
 namespace fs = std::filesystem;
@@ -210,7 +211,7 @@ TEST_F(GlobalSaveTest, AWriteThatFailsKeepsTheFileThere) {
     ASSERT_TRUE(Start());
     Engine().SaveGlobal();
     const std::string kept = ReadSave();
-    fs::create_directory(folder / "gsave00.dat.tmp");  // the temporary file cannot be made
+    InjectAtomicWriteFault(AtomicWriteStep::Create);  // the temporary file cannot be made
     Engine().Audio.BgmVolume = -2500;
     Engine().SaveGlobal();
     EXPECT_EQ(ReadSave(), kept);
