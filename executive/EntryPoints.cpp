@@ -7,12 +7,8 @@ void MainExecutive::CmdClickMapOpen() {}
 void MainExecutive::CmdClickMapClose() {}
 void MainExecutive::CmdClickMapOpenEnabled() {}
 void MainExecutive::CmdButtonEnable() {}
-void MainExecutive::CmdBgmFilePlay() {}
-void MainExecutive::CmdBgmFileStop() {}
 void MainExecutive::CmdSaveMenu() {}
 void MainExecutive::CmdLoadMenu() {}
-void MainExecutive::CmdMoviePlay() {}
-void MainExecutive::CmdBgmFileFade() {}
 void MainExecutive::CmdSaveQuick() {}
 void MainExecutive::CmdLoadQuick() {}
 void MainExecutive::CmdClickMapHide() {}
@@ -34,4 +30,3 @@ void MainExecutive::HideFrameMap(int32_t) {}
 void MainExecutive::DrawFrameMap() {}
 void MainExecutive::ApplyPendingActions() { Draw.ApplyPendingActions(Archives, 0); }
 void MainExecutive::CommitWithoutTransition() {}
-void MainExecutive::CloseMovieOnClick() {}

@@ -134,6 +134,7 @@ void MainExecutive::NextLine() {
 
 void MainExecutive::StepKeyframeAnimation(bool finish) {
     (void)finish;
+    PollKeyframeMediaBgm();
     // The keyframe timeline comes with the keyframe animations; an empty one
     // ends at once and hands the screen back to the text mode.
     KeyframeRunning = 0;

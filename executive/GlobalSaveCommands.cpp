@@ -178,6 +178,7 @@ void MainExecutive::ApplyGlobalSaveTail(const GlobalSaveTail& t) {
     Audio.DuckingEnabled = t.DuckingEnabled;
     Audio.LoopSoundEnabled = t.LoopSoundEnabled;
     Audio.UpdateDuckedVolume();
+    Movie.SetVolume(Audio.BgmVolume);
     TextWin.MsPerChar = t.MsPerChar;
     TextWin.MsPerCharSetting = t.MsPerCharSetting;
     TextWin.AutoModeDelay = t.AutoModeDelay;

@@ -76,6 +76,7 @@ void MainExecutive::ResetToTitle() {
     CallStack.clear();
     for (int64_t i = 0; i <= NV; ++i) NormalVariables[int32_t(i)] = 0;
     Audio.VoicePending = 0;
+    Audio.BgmFileStop();
     if (MenuCallActive == 1) {
         RestoreSuspendedAutoMode();
         TextWin.AutoModeTimer = 0;

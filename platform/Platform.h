@@ -2,9 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/MediaPlayer.h"
 #include "platform/Messages.h"
 #include "platform/SoundDevice.h"
 
@@ -129,6 +131,10 @@ public:
     // The sound device that mixes every sound buffer into the output; null
     // when the backend has none (the engine then plays nothing).
     virtual SoundDevice* Audio() { return nullptr; }
+    // ---- music files and movies ----
+    // A new player (for a movie when video is true); null when the backend
+    // cannot make one.
+    virtual std::unique_ptr<MediaPlayer> CreateMediaPlayer(bool video);
 
     // ---- special folders (the save folder's choice) ----
     // The folders that installed programs live below (/usr and /opt), and
@@ -148,6 +154,8 @@ void Install(Backend* backend);
 uint32_t GetTickCount();
 void Sleep(uint32_t ms);
 std::string ModuleFileName();
+// The application's title: the program's file name without its extension.
+std::string ApplicationTitle();
 std::time_t TimeOfDay();
 // The program's arguments joined by blanks, as one command line.
 void SetCommandLine(int argc, char** argv);
@@ -161,6 +169,9 @@ std::string AppDataFolder();
 // ---- sound ----
 // The installed backend's sound device, or null.
 SoundDevice* AudioDevice();
+
+// ---- music files and movies ----
+std::unique_ptr<MediaPlayer> CreateMediaPlayer(bool video);
 
 // ---- windows ----
 WindowHandle CreateMainWindow(const WindowDesc& desc);
