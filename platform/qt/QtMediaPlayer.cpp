@@ -3,6 +3,7 @@
 #include <QAudioOutput>
 #include <QEventLoop>
 #include <QMediaPlayer>
+#include <QPalette>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -25,6 +26,20 @@ public:
     QtMediaPlayer(std::function<ClientWidget*(WindowHandle)> findClient, bool video)
         : findClient_(std::move(findClient)), video_(video) {
         player_.setAudioOutput(&audio_);
+        // A movie's picture goes to its widget from the start, so that the
+        // file is opened with it; the widget joins a window when shown.
+        if (video_) {
+            widget_ = new QVideoWidget();
+            widget_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            widget_->setFocusPolicy(Qt::NoFocus);
+            widget_->setAspectRatioMode(Qt::IgnoreAspectRatio);
+            // Black, not the style's window colour, until the first picture.
+            QPalette black = widget_->palette();
+            black.setColor(QPalette::Window, Qt::black);
+            widget_->setPalette(black);
+            widget_->setAutoFillBackground(true);
+            player_.setVideoOutput(widget_.data());
+        }
         // An error while playing ends the file as at its end.
         QObject::connect(&player_, &QMediaPlayer::errorOccurred, [this] { ended_ = true; });
         QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus s) {
@@ -110,15 +125,8 @@ public:
     // shows that image; clicks and keys pass through to the client.
     void ShowVideo(WindowHandle owner, const Rect& rect) override {
         ClientWidget* client = findClient_ ? findClient_(owner) : nullptr;
-        if (!video_ || !client) return;
-        if (!widget_ || widget_->parentWidget() != client) {
-            delete widget_.data();
-            widget_ = new QVideoWidget(client);
-            widget_->setAttribute(Qt::WA_TransparentForMouseEvents);
-            widget_->setFocusPolicy(Qt::NoFocus);
-            widget_->setAspectRatioMode(Qt::IgnoreAspectRatio);
-            player_.setVideoOutput(widget_.data());
-        }
+        if (!widget_ || !client) return;
+        if (widget_->parentWidget() != client) widget_->setParent(client);
         const QSize image = client->Image().size();
         const double sx = image.width() > 0 ? double(client->width()) / image.width() : 1.0;
         const double sy = image.height() > 0 ? double(client->height()) / image.height() : 1.0;
@@ -128,10 +136,7 @@ public:
         widget_->raise();
     }
     void HideVideo() override {
-        if (!widget_) return;
-        widget_->hide();
-        player_.setVideoOutput(nullptr);
-        delete widget_.data();
+        if (widget_) widget_->hide();
     }
 
 private:
