@@ -122,6 +122,28 @@ public:
     void ReleasePicture(int n);
     PictureCache& Pictures() { return pictures_; }
 
+    // The pictures a display object holds, as plain data (the objects live
+    // above the archives): its cel list, its uses per picture number, its
+    // in-use flag, its current plain cel (-1 while an animation is current)
+    // and its running animation's start, end and base pictures and picture
+    // list. (archives/ObjectPictureReleases.cpp)
+    struct ObjectPictures {
+        int32_t InUse = 0;
+        const std::vector<int32_t>* Cels = nullptr;
+        std::map<int32_t, int32_t>* Uses = nullptr;
+        int32_t CurrentCel = -1;
+        int32_t Fallback[2] = {-1, -1};
+        int32_t MainPicture = -1;
+        const std::vector<int32_t>* RunPictures = nullptr;
+    };
+    // Nothing while the object is in use; else every cel but the first
+    // gives back the object's uses, and the run's pictures are dropped.
+    void ReleaseDisplayObjectPictures(const ObjectPictures& object);
+    // Every cel but the first and the current one gives back the object's
+    // uses; when the object is not in use the run's start and end pictures
+    // are dropped too.
+    void ReleaseOtherCelPictures(const ObjectPictures& object);
+
     // ---- frame animations (archives/AnimationLoad.cpp) ----
     // 1 when frame animation n was read now (its frames' pictures loaded at
     // x, y), 0 when it was cached (it only moves to x, y) or cannot be loaded.

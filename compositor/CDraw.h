@@ -201,8 +201,10 @@ public:
     // An owned entry was removed: the object leaves the screen; with an
     // archive manager its pictures are released.
     void ResetEntryObject(int32_t objectIndex, LZW* lzw);
-    // Gives back every picture-cache use the object holds.
-    void ReleaseObjectPictures(LZW& lzw, DisplayObject& object);
+    // The archive manager's releases of the object's pictures (nothing
+    // while it is in use), and of its cels but the current one.
+    void ReleaseDisplayObjectPictures(LZW& lzw, DisplayObject& object);
+    void ReleaseOtherCelPictures(LZW& lzw, DisplayObject& object);
 
     // Places the object's picture (loaded when lzw is given, else left for
     // the commit to load) on a layer as the layer map's entry of that owner;
@@ -212,6 +214,27 @@ public:
     bool ChangesPending() const { return Dirty != 0; }
     // The commit's pending action of an owned entry; where the walk goes on.
     LayerMap::iterator ApplyObjectPendingAction(LZW& lzw, LayerMap::iterator it, int withObjects);
+
+    // ---- object changes at a commit and area transitions
+    // (compositor/ObjectChanges.cpp, AreaTransitions.cpp) ----
+    // Before the outgoing capture of a commit with objects: every changed
+    // object shows its old look, a leaving animated object its end (or
+    // base) picture.
+    void UpdateObjectStates(LZW& lzw);
+    // The position just after the owner's entry on the layer; the layer's
+    // end when it has none there.
+    LayerMap::iterator FindOwnerEntry(int32_t owner, int32_t layer);
+    // The area transition of the current object: its change mode, the two
+    // snapshots of the area it covers before and after, and the transition
+    // set up over them. 0 when the change cannot be shown over its area
+    // (an entry or picture it needs is missing): nothing was changed and
+    // the caller shows it with a whole-screen commit.
+    int StartObjectTransition(LZW& lzw, const TextOverlay& drawText);
+    int ChangeObjectState(LZW& lzw, const TextOverlay& drawText, DisplayObject& object);
+    // The snapshots as opaque, plain-drawn copies of the picture's visible
+    // part, or of the area with the picture's other fields.
+    void SizeSnapshotsToPicture(const CPicture& picture);
+    void SizeSnapshotsToArea(const CPicture& picture, const platform::Rect& area);
 
     std::vector<std::unique_ptr<DisplayObject>> DisplayObjects;
     std::vector<std::unique_ptr<AnimationData>> AnimationDataList;
@@ -371,5 +394,15 @@ private:
     template <typename Match>
     int32_t RemoveAndRedraw(const platform::Rect& redraw, const platform::Rect& fill, Match match);
     void PrepareSnapshot(CPicture& snapshot) const;
+    // Object changes (compositor/ObjectChanges.cpp): the owners a layer walk
+    // has handled, so that resuming never handles one twice.
+    std::vector<uint8_t> WalkHandled;
+    bool TakeForWalk(int32_t owner);
+    LayerMap::iterator OwnerEntryOn(int32_t owner, int32_t layer);
+    LayerMap::iterator ResumeAfterOwner(int32_t owner, int32_t layer);
+    LayerMap::iterator ShowOldLook(LZW& lzw, LayerMap::iterator it, DisplayObject& object);
+    LayerMap::iterator ShowLeavingLook(LZW& lzw, LayerMap::iterator it, DisplayObject& object);
+    void PlaceOldLook(LZW& lzw, DisplayObject& object, int32_t picture, ObjectPosition at, int32_t layer,
+                      int32_t pendingAction);
 
 };

@@ -7,9 +7,10 @@
 // cut copies the new screen in at once.
 
 void CDraw::ApplyPendingActions(LZW& lzw, int withObjects) {
+    WalkHandled.assign(DisplayObjects.size(), 0);
     WalkShownLayers([&](LayerMap::iterator it) {
         LayerEntry& e = it->second;
-        if (e.Owner >= 0) return ApplyObjectPendingAction(lzw, it, withObjects);
+        if (e.Owner >= 0 && Object(e.Owner)) return ApplyObjectPendingAction(lzw, it, withObjects);
         if (e.Pending == PendingRemove) return Layers.erase(it);
         if (e.Pending == PendingShow) {
             e.Visible = 1;
@@ -24,6 +25,7 @@ void CDraw::ApplyPendingActions(LZW& lzw, int withObjects) {
 // storage from commit to commit; the capture overwrites every byte.
 void CDraw::PrepareSnapshot(CPicture& s) const {
     s.Flags = 0;
+    s.Blend = s.AlphaOffset = s.PositionLock = s.Drawn = 0;
     s.Width = ScreenWidth;
     s.Height = ScreenHeight;
     const size_t n = size_t(ScreenWidth) * size_t(ScreenHeight);
@@ -38,6 +40,7 @@ int CDraw::CommitChanges(LZW& lzw, const TextOverlay& drawText, int withObjects)
     if (!Dirty) return 0;
     PrepareSnapshot(*OutgoingSnapshot);
     PrepareSnapshot(*IncomingSnapshot);
+    if (withObjects) UpdateObjectStates(lzw);
     CaptureRegion(*OutgoingSnapshot);
     ApplyPendingActions(lzw, withObjects);
     if (drawText) drawText(*this);

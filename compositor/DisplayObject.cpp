@@ -99,8 +99,39 @@ const AnimationData* DisplayObject::CurrentAnimation() const {
     return Animations[size_t(Cel)];
 }
 
+int32_t DisplayObject::PlainCelPicture(int32_t n) const {
+    return n >= 0 && n < CelCount() ? Cels[size_t(n)] : -1;
+}
+
+const AnimationData* DisplayObject::AnimationAt(int32_t n) const {
+    return n >= 0 && n < int32_t(Animations.size()) ? Animations[size_t(n)] : nullptr;
+}
+
+ObjectPosition DisplayObject::OldPosition() const { return StatePosition(StateChanged == 1 ? PreviousState : State); }
+
+const AnimationData* DisplayObject::OldAnimation() const {
+    // The started flag tells that the previous cel was animated, so its
+    // index belongs to the animation list even when the cel is plain now.
+    if (CelChanged == 1) return Started == 1 ? AnimationAt(PreviousCel) : nullptr;
+    return Animated ? AnimationAt(Cel) : nullptr;
+}
+
+int32_t DisplayObject::OldCelPicture() const {
+    if (CelChanged != 1) return CurrentPicture(0);
+    if (Started != 1) return PlainCelPicture(PreviousCel);
+    const AnimationData* data = AnimationAt(PreviousCel);
+    if (!data) return -1;
+    return data->BasePicture != -1 ? data->BasePicture : data->EndPicture;
+}
+
+int32_t DisplayObject::StandInPicture(const AnimationData* data) {
+    if (!data) return -1;
+    if (data->BasePicture != -1) return data->BasePicture;
+    return data->StartPicture != -1 ? data->StartPicture : data->EndPicture;
+}
+
 int32_t DisplayObject::CurrentPicture(int32_t kind) const {
-    if (!Animated) return Cel >= 0 && Cel < CelCount() ? Cels[size_t(Cel)] : -1;
+    if (!Animated) return PlainCelPicture(Cel);
     const AnimationData* data = CurrentAnimation();
     if (!data) return -1;
     if (data->BasePicture != -1) return data->BasePicture;

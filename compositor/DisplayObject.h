@@ -102,6 +102,24 @@ public:
     // The animation of the current cel; null for a plain cel.
     const AnimationData* CurrentAnimation() const;
     int32_t CelCount() const { return int32_t(Cels.size()); }
+    // The picture of plain cel slot n; -1 outside the cel list.
+    int32_t PlainCelPicture(int32_t n) const;
+    // Animation n of the object's list; null outside it.
+    const AnimationData* AnimationAt(int32_t n) const;
+    // Where the object was shown before its change: its previous state's
+    // position when the state changed, else its current state's.
+    ObjectPosition OldPosition() const;
+    // The animation of the old look: the previous cel's when the cel
+    // changed from an animated one, else the current animated cel's; null
+    // when the old look is a plain cel.
+    const AnimationData* OldAnimation() const;
+    // The picture of the old look: the previous cel's when the cel changed
+    // (an animation's base picture, or its end picture without one), else
+    // the current cel's; -1 none.
+    int32_t OldCelPicture() const;
+    // The picture that stands for an animation on the layers: its base
+    // picture, else its start picture, else its end picture; -1 none.
+    static int32_t StandInPicture(const AnimationData* data);
 
     // ---- animation runs (compositor/AnimationRuns.cpp) ----
     // Fills the run from the current cel's animation at the current

@@ -56,19 +56,35 @@ DisplayObject* CDraw::Object(int32_t index) {
     return DisplayObjects[size_t(index)].get();
 }
 
-void CDraw::ReleaseObjectPictures(LZW& lzw, DisplayObject& object) {
-    for (const auto& [number, uses] : object.PictureUses) {
-        if (uses > 0) lzw.Pictures().ReleaseUses(number, uses);
-    }
-    object.PictureUses.clear();
+namespace {
+
+LZW::ObjectPictures PicturesOf(DisplayObject& object) {
+    LZW::ObjectPictures p;
+    p.InUse = object.InUse;
+    p.Cels = &object.Cels;
+    p.Uses = &object.PictureUses;
+    p.CurrentCel = object.Animated ? -1 : object.Cel;
+    p.Fallback[0] = object.Run.StartPicture;
+    p.Fallback[1] = object.Run.EndPicture;
+    p.MainPicture = object.Run.BasePicture;
+    p.RunPictures = &object.Run.Pictures;
+    return p;
+}
+
+}  // namespace
+
+void CDraw::ReleaseDisplayObjectPictures(LZW& lzw, DisplayObject& object) {
+    lzw.ReleaseDisplayObjectPictures(PicturesOf(object));
+}
+
+void CDraw::ReleaseOtherCelPictures(LZW& lzw, DisplayObject& object) {
+    lzw.ReleaseOtherCelPictures(PicturesOf(object));
 }
 
 void CDraw::ResetEntryObject(int32_t objectIndex, LZW* lzw) {
     DisplayObject* object = Object(objectIndex);
     if (!object) return;
     object->InUse = 0;
-    if (lzw) ReleaseObjectPictures(*lzw, *object);
-    object->CelChanged = object->StateChanged = object->Animated = 0;
-    object->Cel = object->PreviousCel = object->State = object->PreviousState = -1;
-    object->StopOscillation();
+    if (lzw) ReleaseDisplayObjectPictures(*lzw, *object);
+    object->ResetState();
 }

@@ -1,5 +1,5 @@
-// The objects' entries on the layers and their pending actions at a commit.
-// Every placement of an object goes through PlaceObjectEntry.
+// The objects' entries on the layers. Every placement of an object goes
+// through PlaceObjectEntry.
 #include "archives/LZW.h"
 #include "compositor/CDraw.h"
 
@@ -21,34 +21,4 @@ LayerEntry CDraw::PlaceObjectEntry(LZW* lzw, int32_t owner, int32_t pictureNumbe
         }
     }
     return entry;
-}
-
-LayerMap::iterator CDraw::ApplyObjectPendingAction(LZW& lzw, LayerMap::iterator it, int withObjects) {
-    LayerEntry& entry = it->second;
-    DisplayObject* object = Object(entry.Owner);
-    if (!object || entry.Pending == PendingSettled) return ++it;
-    if (entry.Pending == PendingRemove) {
-        object->InUse = object->Animated = object->Started = 0;
-        ReleaseObjectPictures(lzw, *object);
-        object->ResetState();
-        return Layers.erase(it);
-    }
-    object->InUse = 1;
-    const bool changed = object->CelChanged || object->StateChanged;
-    object->CelChanged = object->StateChanged = object->Started = 0;
-    if ((changed && withObjects) || !entry.Picture) {
-        // The entry is replaced by the current cel where the state puts it.
-        const int32_t owner = entry.Owner, layer = it->first;
-        const ObjectPosition at = object->StatePosition(object->State);
-        PlaceObjectEntry(&lzw, owner, object->CurrentPicture(0), at.x, at.y, object->StateLayer(object->State), 1,
-                         PendingSettled, -1);
-        // Go on after the owner's entry on this layer (or the layer's end).
-        auto next = Layers.upper_bound(layer);
-        for (auto e = Layers.lower_bound(layer); e != next; ++e)
-            if (e->second.Owner == owner) return std::next(e);
-        return next;
-    }
-    entry.Visible = 1;
-    entry.Pending = PendingSettled;
-    return ++it;
 }

@@ -112,8 +112,13 @@ int CDraw::IsLayerHidden(int32_t layer) {
     return Hidden.On && Hidden.Contains(layer) ? 1 : 0;
 }
 
-void CDraw::RemoveAllEntries(LZW&) {
-    Layers.erase(Layers.lower_bound(0), Layers.lower_bound(LayerCount));
+void CDraw::RemoveAllEntries(LZW& lzw) {
+    auto it = Layers.lower_bound(0);
+    while (it != Layers.end() && it->first < LayerCount) {
+        // A shown object leaves the screen with its entry.
+        if (it->second.Visible == 1 && it->second.Owner >= 0) ResetEntryObject(it->second.Owner, &lzw);
+        it = Layers.erase(it);
+    }
 }
 
 void CDraw::RemoveEntry(int32_t pictureNumber, int32_t owner) {
@@ -130,6 +135,10 @@ void CDraw::ApplyPendingRemovals(LZW& lzw) {
     while (it != Layers.end() && it->first < LayerCount) {
         LayerEntry& e = it->second;
         if (e.Pending == PendingRemove) {
+            if (DisplayObject* owner = e.Owner >= 0 ? Object(e.Owner) : nullptr) {
+                owner->ResetState();
+                owner->InUse = 0;
+            }
             it = Layers.erase(it);
             continue;
         }

@@ -90,6 +90,9 @@ void CDraw::StepObjectFrame(LZW& lzw, DisplayObject& object, const AnimationData
         object.State = run.PendingState;
         object.Cel = run.PendingCel;
         const ObjectPosition at = object.StatePosition(object.State);
+        // One use for the load and one for the placement, as every area
+        // transition's placement counts them; both go back together.
+        if (PicturePtr loaded = LoadAt(lzw, basePicture, at, object.Alpha)) object.CountPictureUse(basePicture);
         LayerEntry entry = PlaceObjectEntry(&lzw, object.Id, basePicture, at.x, at.y, object.StateLayer(object.State),
                                             1, PendingSettled, -1);
         if (entry.Picture) {

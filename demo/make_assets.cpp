@@ -87,6 +87,38 @@ RgbaImage Sprite(bool second = false) {
     return image;
 }
 
+// 64 x 96: a lantern, the animated object of the area-transition scene.
+// Kind 0 its base (amber glass), 1 the start picture (being lit: pale
+// glass), 2 the end picture (put out: grey glass).
+RgbaImage Lantern(int kind) {
+    static const uint8_t kGlass[3][3] = {{250, 190, 80}, {200, 220, 250}, {110, 110, 120}};
+    RgbaImage image = Blank(64, 96);
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x) {
+            bool frame = y < 10 || y >= 86 || x < 6 || x >= 58;
+            bool handle = y < 10 && std::abs(x - 31.5) > 12;
+            if (handle) continue;
+            if (frame) Put(image, x, y, 60, 40, 30, 255);
+            else Put(image, x, y, kGlass[kind][0], kGlass[kind][1], kGlass[kind][2], 230);
+        }
+    return image;
+}
+
+// 16 x 24: the lantern's flame, tall or short.
+RgbaImage Flame(bool tall) {
+    RgbaImage image = Blank(16, 24);
+    const double top = tall ? 2.0 : 8.0;
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x) {
+            double t = (y - top) / (23.0 - top);
+            if (t < 0) continue;
+            double width = 7.0 * std::sqrt(t);
+            double d = std::abs(x - 7.5) - width;
+            Put(image, x, y, 255, Mix(250, 120, t), 40, Coverage(d));
+        }
+    return image;
+}
+
 // 64 x 64: a diamond with hard edges for the masked format.
 RgbaImage Emblem() {
     RgbaImage image = Blank(64, 64);
@@ -199,6 +231,11 @@ int main(int argc, char** argv) {
         {"night.png", picturewriter::WritePng(NightBackground(), false)},
         {"sprite2.png", picturewriter::WritePng(Sprite(true), true)},
         {"voice.wav", VoiceTone()},
+        {"lantern.png", picturewriter::WritePng(Lantern(0), true)},
+        {"lantern-lit.png", picturewriter::WritePng(Lantern(1), true)},
+        {"lantern-out.png", picturewriter::WritePng(Lantern(2), true)},
+        {"flame-1.png", picturewriter::WritePng(Flame(true), true)},
+        {"flame-2.png", picturewriter::WritePng(Flame(false), true)},
     };
     for (const Asset& a : assets) {
         if (a.bytes.empty() || !Save(folder + "/" + a.name, a.bytes)) {

@@ -244,8 +244,9 @@ public:
     // What a commit draws over the new scene before it captures it: the
     // message window's page.
     CDraw::TextOverlay TextOverlay();
-    // The ScreenObject takes the effect, the change is committed and timed.
-    void WholeScreenCommit(int effect, int withObjects);
+    // The ScreenObject takes the effect, the change is committed and timed
+    // with the speed divisor.
+    void WholeScreenCommit(int effect, int withObjects, int speed = 1);
     // Transitions and screen effects are cut while skipping with
     // SkipCutsEffects on, or always with EffectsOff on.
     bool EffectsCut() const;
@@ -336,8 +337,6 @@ public:
     // Places the object's current picture with the pending action and shows
     // it by a whole-screen commit with the object's transition.
     void CommitObjectChange(int32_t object, int32_t x, int32_t y, int32_t pendingAction, int32_t speed);
-    // The whole-screen commit: the screen object takes the transition.
-    void CommitWholeScreen(int32_t effect, int32_t speed);
     // Kinds 2 (a click cannot shorten it) and 3 (a click finishes it).
     void StartLayerMove(int32_t object, int32_t kind);
     // Ends a kind-3 move at its target; nothing for any other move.

@@ -14,23 +14,14 @@ constexpr int32_t kPendingEffect = 9999;
 
 }  // namespace
 
-int32_t MainExecutive::ObjectAlphaSetting() const { return 0; }
-
-void MainExecutive::CommitWholeScreen(int32_t effect, int32_t speed) {
-    Draw.ScreenObject().TransitionId = effect;
-    Draw.CurrentObject = Draw.ScreenObjectIndex();
-    Draw.CurrentTransitionId = effect;
-    Draw.TransitionActive = 1;
-    Draw.CommitChanges(Archives, TextOverlay(), 1);
-    StartTransitionTiming(effect, speed);
-}
+int32_t MainExecutive::ObjectAlphaSetting() const { return KeptSettings.Transparency; }
 
 void MainExecutive::CommitObjectChange(int32_t index, int32_t x, int32_t y, int32_t pendingAction, int32_t speed) {
     Draw.TransitionActive = 0;
     DisplayObject& object = *Draw.Object(index);
     Draw.PlaceObjectEntry(&Archives, index, object.CurrentPicture(-1), x, y, object.StateLayer(object.State), 0,
                           pendingAction, -1);
-    CommitWholeScreen(object.TransitionId, speed);
+    WholeScreenCommit(object.TransitionId, 1, speed);
 }
 
 namespace {
@@ -54,8 +45,9 @@ void ShowObjectChange(MainExecutive& m, int32_t index, int32_t kind, int32_t pen
         m.HideWaitIcon();
         // One placement in a skip mode: each one counts a picture use.
         if (m.SkipModeRunning()) placeWithoutPicture();
-        // The area transition over the object comes with the area
-        // transitions; until then the whole screen shows the change.
+        // The area transition over the object; when an entry or picture it
+        // needs is missing, the whole screen shows the change.
+        else if (m.Draw.StartObjectTransition(m.Archives, m.TextOverlay())) m.StartTransitionTiming(t, speed);
         else m.CommitObjectChange(index, pos.x, pos.y, pendingAction, speed);
     } else if (m.SkipModeRunning()) {
         placeWithoutPicture();
@@ -90,7 +82,7 @@ void TakeObjectOff(MainExecutive& m, int32_t index) {
     }
     if (t == kPendingEffect || !m.Draw.ChangesPending()) return;
     if (!m.SkipModeRunning()) {
-        m.CommitWholeScreen(t, 1);
+        m.WholeScreenCommit(t, 1, 1);
         return;
     }
     m.Draw.TransitionActive = 0;

@@ -75,12 +75,13 @@ CDraw::TextOverlay MainExecutive::TextOverlay() {
     return [this](CDraw& draw) { TextWin.Refresh(draw, MainWindowHandle); };
 }
 
-void MainExecutive::WholeScreenCommit(int effect, int withObjects) {
+void MainExecutive::WholeScreenCommit(int effect, int withObjects, int speed) {
+    Draw.ScreenObject().TransitionId = effect;
     Draw.CurrentTransitionId = effect;
     Draw.CurrentObject = Draw.ScreenObjectIndex();
     Draw.TransitionActive = 1;
     Draw.CommitChanges(Archives, TextOverlay(), withObjects);
-    StartTransitionTiming(effect, 1);
+    StartTransitionTiming(effect, speed);
 }
 
 void MainExecutive::CmdScreenTransition() {
@@ -95,6 +96,7 @@ void MainExecutive::CmdScreenTransitionHideText() {
     // Hiding the frame's clickable map comes with the clickable maps.
     if (TextWin.Shown == 1) TextWin.Shown = 0;
     if (Draw.MarkAllForRemoval() == 1 && effect != 9999 && SkipToUnread == 0) {
+        Draw.ScreenObject().TransitionId = effect;
         Draw.CurrentTransitionId = effect;
         Draw.TransitionActive = 1;
         Draw.SetWholeScreenChange(1);

@@ -66,8 +66,10 @@ TEST_F(ObjectTest, TakingOffRemovesTheEntryAndReleasesThePictures) {
     EXPECT_EQ(Obj(1).InUse, 0);
     EXPECT_EQ(Obj(1).Cel, -1);
     EXPECT_EQ(Obj(1).State, -1);
-    EXPECT_TRUE(Obj(1).PictureUses.empty());
-    EXPECT_EQ(m->Draw.ScreenObject().TransitionId, 2);
+    EXPECT_EQ(Obj(1).PictureUses[21], 0);
+    // Transition 2 runs over the object's area alone.
+    EXPECT_EQ(m->Draw.ScreenObject().TransitionId, -1);
+    EXPECT_EQ(m->Draw.CurrentTransitionId, 2);
     PicturePtr after = m->Archives.Pictures().Find(21);
     EXPECT_TRUE(!after || after->UseCount < usesBefore);
 }
@@ -105,7 +107,7 @@ TEST_F(ObjectTest, SkipModePlacesWithoutTransition) {
     EXPECT_EQ(m->Draw.ScreenObject().TransitionId, -5);
     // The next commit brings the picture in.
     m->SkipToUnread = 0;
-    m->CommitWholeScreen(0, 1);
+    m->WholeScreenCommit(0, 1);
     EXPECT_TRUE(Entry(1).Picture);
     EXPECT_EQ(Entry(1).Pending, -1);
 }
@@ -139,6 +141,54 @@ TEST_F(ObjectTest, CommittedSceneShowsTheBackgroundAndTheCharacter) {
     EXPECT_EQ(Pixel(100, 40), 0x0000FFu);
     EXPECT_EQ(Pixel(0, 0), 0xFF0000u);
     EXPECT_EQ(EntryCount(1), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Removing every entry, or the removals applied before an immediate commit,
+// takes the objects off the screen with their entries.
+TEST_F(ObjectTest, RemovalsOutsideACommitResetTheOwners) {
+    for (int removal = 0; removal < 2; ++removal) {
+        SCOPED_TRACE(removal == 0 ? "RemoveAllEntries" : "ApplyPendingRemovals");
+        SetUp();
+        RunLines({ObjectLine({N(1), N(1), N(2), N(1), N(0), N(1)})});
+        ASSERT_EQ(Obj(1).InUse, 1);
+        if (removal == 0) {
+            m->Draw.RemoveAllEntries(m->Archives);
+        } else {
+            m->Draw.MarkAllForRemoval();
+            m->Draw.ApplyPendingRemovals(m->Archives);
+            m->Draw.SetWholeScreenChange(0);  // the immediate commit that follows
+        }
+        EXPECT_EQ(EntryCount(1), 0);
+        EXPECT_EQ(Obj(1).InUse, 0);
+        EXPECT_EQ(Obj(1).Cel, -1);
+        EXPECT_EQ(Obj(1).State, -1);
+        // Taking it off now has nothing to show.
+        m->Draw.TransitionActive = 0;
+        RunLines({ObjectLine({N(1), N(0), N(2), N(1)})});
+        EXPECT_EQ(m->Draw.TransitionActive, 0);
+        TearDown();
+    }
+    SetUp();
+}
+
+// The screen object carries the transition of every whole-screen commit.
+TEST_F(ObjectTest, WholeScreenCommitsWriteTheScreenObjectsTransition) {
+    struct Case {
+        int32_t command;
+        int32_t effect;
+    };
+    for (const Case& c : {Case{32, 3}, Case{35, 5}}) {
+        SetUp();
+        RunLines({ObjectLine({N(0), N(1), N(1), N(0), N(9999), N(1)}), scene::CommandBytes(c.command, {N(c.effect)})});
+        EXPECT_EQ(m->Draw.ScreenObject().TransitionId, c.effect) << c.command;
+        EXPECT_EQ(m->Draw.CurrentObject, m->Draw.ScreenObjectIndex());
+        TearDown();
+    }
+    SetUp();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ constexpr uint32_t kRed = 0xC80000;
 constexpr uint32_t kGreen = 0x00C800;
 
 // Object 0's red 16 x 16 picture 40 on layer 0, object 1's green 8 x 8
-// picture 41 over it on layer 2, both settled and shown.
+// picture 41 over it on layer 2, both settled and shown as their cel 1.
 class EntryRemoval : public ObjectTest {
 protected:
     void SetUp() override {
@@ -22,6 +22,7 @@ protected:
         for (int32_t i : {0, 1}) {
             d.Object(i)->InUse = 1;
             d.Object(i)->Cel = 1;
+            d.Object(i)->Cels = {-1, 40 + i};  // each shows its cel 1
         }
         d.RedrawScreen();
         m->DirtyRects.Clear();
@@ -49,7 +50,8 @@ TEST_F(EntryRemoval, TakesTheOwnersEntryOffResetsTheObjectAndRedrawsTheArea) {
     EXPECT_NE(d.FindEntry(40, 0).Picture, nullptr) << "other owners keep their entries";
     EXPECT_EQ(d.Object(1)->InUse, 0);
     EXPECT_EQ(d.Object(1)->Cel, -1);
-    EXPECT_TRUE(d.Object(1)->PictureUses.empty()) << "the object's picture uses are given back";
+    for (const auto& [number, uses] : d.Object(1)->PictureUses)
+        EXPECT_EQ(uses, 0) << "the object's uses of picture " << number << " are given back";
     EXPECT_EQ(d.Object(0)->Cel, 1);
     EXPECT_EQ(Pixel(6, 6), kRed) << "the picture below shows again";
     EXPECT_EQ(Pixel(11, 11), kRed);
