@@ -3,11 +3,13 @@
 #include <QAudioOutput>
 #include <QEventLoop>
 #include <QMediaPlayer>
-#include <QPalette>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
-#include <QVideoWidget>
+#include <QPainter>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +23,32 @@ namespace {
 // How long opening a file may take before it counts as one that cannot play.
 constexpr int kRenderTimeoutMs = 5000;
 
+// A movie's picture: each frame of the sink is painted over the whole
+// widget, black until the first one. A plain widget, so that it stays
+// transparent for the mouse and never takes the focus.
+class VideoSurface final : public QWidget {
+public:
+    explicit VideoSurface(QVideoSink& sink) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::NoFocus);
+        QObject::connect(&sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+            frame_ = frame.toImage();
+            update();
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        if (frame_.isNull()) painter.fillRect(rect(), Qt::black);
+        else painter.drawImage(rect(), frame_);
+    }
+
+private:
+    QImage frame_;
+};
+
 class QtMediaPlayer final : public MediaPlayer {
 public:
     QtMediaPlayer(std::function<ClientWidget*(WindowHandle)> findClient, bool video)
@@ -29,16 +57,8 @@ public:
         // A movie's picture goes to its widget from the start, so that the
         // file is opened with it; the widget joins a window when shown.
         if (video_) {
-            widget_ = new QVideoWidget();
-            widget_->setAttribute(Qt::WA_TransparentForMouseEvents);
-            widget_->setFocusPolicy(Qt::NoFocus);
-            widget_->setAspectRatioMode(Qt::IgnoreAspectRatio);
-            // Black, not the style's window colour, until the first picture.
-            QPalette black = widget_->palette();
-            black.setColor(QPalette::Window, Qt::black);
-            widget_->setPalette(black);
-            widget_->setAutoFillBackground(true);
-            player_.setVideoOutput(widget_.data());
+            widget_ = new VideoSurface(sink_);
+            player_.setVideoSink(&sink_);
         }
         // An error while playing ends the file as at its end.
         QObject::connect(&player_, &QMediaPlayer::errorOccurred, [this] { ended_ = true; });
@@ -53,7 +73,7 @@ public:
     }
     ~QtMediaPlayer() override {
         player_.stop();
-        player_.setVideoOutput(nullptr);
+        player_.setVideoSink(nullptr);
         delete widget_.data();
     }
 
@@ -142,9 +162,10 @@ public:
 private:
     std::function<ClientWidget*(WindowHandle)> findClient_;
     bool video_;
-    QAudioOutput audio_;  // before the player, which goes first
+    QAudioOutput audio_;  // these two before the player, which goes first
+    QVideoSink sink_;
     QMediaPlayer player_;
-    QPointer<QVideoWidget> widget_;
+    QPointer<VideoSurface> widget_;
     bool ended_ = false;
     bool stopSet_ = false;
     bool seeking_ = false;
