@@ -19,6 +19,8 @@
 // system file, the three index/data pairs and the optional override pair in
 // the program's folder, files every index entry by category letter, and reads
 // entries by letter and number through ReadEntry.
+class GGClickableMap;
+
 class LZW {
 public:
     LZW();
@@ -143,6 +145,10 @@ public:
     // uses; when the object is not in use the run's start and end pictures
     // are dropped too.
     void ReleaseOtherCelPictures(const ObjectPictures& object);
+    // The map's mask picture from 'o' entry MaskPictureEntry, not cached;
+    // nothing for a number outside the entries. 1 when it was loaded.
+    // Defined with the maps (textwindow/ClickMapPictures.cpp).
+    int LoadHolderPicture(GGClickableMap& map);
 
     // ---- frame animations (archives/AnimationLoad.cpp) ----
     // 1 when frame animation n was read now (its frames' pictures loaded at

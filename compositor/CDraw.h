@@ -28,6 +28,7 @@ class LZW;
 // exactly width x 3 bytes.
 class LZW;
 class CTextWin;
+class GGClickableMap;
 class MainExecutive;
 class RectList;
 class DirtyRectQueue;
@@ -362,6 +363,30 @@ public:
     uint32_t ColourFlashColour = 0;  // red in the low byte
     double ZoomPulseScale = 1.0;
     // ==== end of transitions and screen effects ====
+
+    // ==== clickable-map composition (defined in textwindow/MapComposition.cpp,
+    // the lowest library that knows the maps) ====
+    // Draws the map at once: its objects, then its buttons in their states.
+    void DrawClickableMap(GGClickableMap& map, LZW& lzw, const CTextWin& textWindow, int enabledOnly,
+                          int32_t& started);
+    // Places the map invisibly to be shown by the next commit; unless the
+    // transition is 9999 that commit runs now with it.
+    void ShowClickableMap(GGClickableMap& map, LZW& lzw, int32_t& started, const CTextWin& textWindow,
+                          const TextOverlay& drawText, int32_t transitionId, int enabledOnly);
+    // Marks the map's pictures for removal at the next commit; unless the
+    // transition is 9999 that commit runs now with it.
+    void HideClickableMap(GGClickableMap& map, LZW& lzw, const TextOverlay& drawText, int32_t transitionId);
+    // The pointer is over button selected (-1 none) in state; 0 when nothing
+    // had to change.
+    int SetClickableMapState(GGClickableMap& map, LZW& lzw, int32_t& started, int32_t selected, int32_t state,
+                             int enabledOnly, int autoMode);
+    // Button index of the message window's active map was pressed: every
+    // button picture goes; the pressed button's value (-1 for index -1).
+    int HighlightButton(CTextWin& textWindow, LZW& lzw, int32_t index);
+    // Takes the button's object off the layers and leaves it unanimated; 1
+    // when it had an entry.
+    int TakeButtonObjectOff(GGClickableMap& map, LZW& lzw, DisplayObject& object);
+    // ==== end of clickable-map composition ====
 
     // ==== number and gauge pictures (the script's commands 140 to 142) ====
     std::vector<NumberDisplay> NumberDisplays;

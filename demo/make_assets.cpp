@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/map_assets.h"
 #include "tools/PictureWriter.h"
 
 namespace {
@@ -236,10 +237,18 @@ int main(int argc, char** argv) {
         {"lantern-out.png", picturewriter::WritePng(Lantern(2), true)},
         {"flame-1.png", picturewriter::WritePng(Flame(true), true)},
         {"flame-2.png", picturewriter::WritePng(Flame(false), true)},
+        {"tick.wav", Wave(mapassets::TickSamples(kRate), kRate)},
     };
     for (const Asset& a : assets) {
         if (a.bytes.empty() || !Save(folder + "/" + a.name, a.bytes)) {
             std::fprintf(stderr, "make_assets: cannot write %s/%s\n", folder.c_str(), a.name);
+            return 1;
+        }
+    }
+    // The clickable maps' pictures (demo/map_assets.h).
+    for (const auto& [name, bytes] : mapassets::Files()) {
+        if (bytes.empty() || !Save(folder + "/" + name, bytes)) {
+            std::fprintf(stderr, "make_assets: cannot write %s/%s\n", folder.c_str(), name.c_str());
             return 1;
         }
     }

@@ -48,30 +48,55 @@ void MainExecutive::AnswerChoice(CSelectWin& window, int32_t row, bool byKey) {
     EndChoice(window, window.ValueOf(row), byKey);
 }
 
+// The active map's button under a click or a digit key, when it answers.
+static BottonGG* AnsweringButton(MainExecutive& m, int index) {
+    if (!m.ClickMapActive || m.Draw.TransitionRunning() || !m.ActiveClickMap) return nullptr;
+    auto& buttons = m.ActiveClickMap->Buttons;
+    if (index < 0 || size_t(index) >= buttons.size()) return nullptr;
+    BottonGG& button = *buttons[size_t(index)];
+    return m.EnabledButtonsOnly == 0 || button.Enabled == 1 ? &button : nullptr;
+}
+
 void MainExecutive::OnChoiceClick(int32_t x, int32_t y) {
-    if (!ChoiceOpen) return;
-    CSelectWin* window = TextWin.ChoiceWindow();
-    const int row = TextWin.ChoiceRects.HitTest(x, y);
-    if (window && row != -1 && row < window->RowCount() && window->Ready != 0) AnswerChoice(*window, row, false);
+    if (ChoiceOpen) {
+        CSelectWin* window = TextWin.ChoiceWindow();
+        const int row = TextWin.ChoiceRects.HitTest(x, y);
+        if (window && row != -1 && row < window->RowCount() && window->Ready != 0) AnswerChoice(*window, row, false);
+    }
+    if (!ClickMapActive || !ActiveClickMap) return;
+    if (BottonGG* button = AnsweringButton(*this, HitClickMap(*ActiveClickMap, x, y, EnabledButtonsOnly != 0)))
+        PressClickMapButton(*ActiveClickMap, *button, true);
 }
 
 void MainExecutive::OnChoiceKey(int index) {
-    if (InputLocked || !ChoiceOpen) return;
-    CSelectWin* window = TextWin.ChoiceWindow();
-    const int rects = int(TextWin.ChoiceRects.Rects().size());
-    if (window && window->Ready != 0 && index >= 0 && index < rects && index < window->RowCount())
-        AnswerChoice(*window, index, true);
+    if (InputLocked) return;
+    if (ChoiceOpen) {
+        CSelectWin* window = TextWin.ChoiceWindow();
+        const int rects = int(TextWin.ChoiceRects.Rects().size());
+        if (window && window->Ready != 0 && index >= 0 && index < rects && index < window->RowCount())
+            AnswerChoice(*window, index, true);
+    }
+    if (!ClickMapActive || !ActiveClickMap) return;
+    if (index >= int(ActiveClickMap->ButtonRects.Rects().size())) return;
+    if (BottonGG* button = AnsweringButton(*this, index)) PressClickMapButton(*ActiveClickMap, *button, false);
 }
 
 void MainExecutive::OnCancelChoice(int32_t, int32_t) {
-    if (InputLocked || LayerMoveActive || !ChoiceOpen) return;
-    CSelectWin* window = TextWin.ChoiceWindow();
-    if (!window) return;
-    if (window->CancelValue == -1) {
-        OnCancel();
-        return;
+    if (InputLocked || LayerMoveActive) return;
+    if (ChoiceOpen) {
+        CSelectWin* window = TextWin.ChoiceWindow();
+        if (!window) return;
+        if (window->CancelValue == -1) {
+            OnCancel();
+            return;
+        }
+        EndChoice(*window, window->CancelValue, true);
     }
-    EndChoice(*window, window->CancelValue, true);
+    if (ClickMapActive && !Draw.TransitionRunning() && ActiveClickMap && ActiveClickMap->CancelValue != -1) {
+        SetVariable(ActiveClickMap->AnswerVariable, ActiveClickMap->CancelValue);
+        ActiveClickMap->ResetButtons();
+        EndClickMap();
+    }
 }
 
 void MainExecutive::HoverChoice(platform::WindowHandle window, int32_t x, int32_t y) {
@@ -112,13 +137,28 @@ void MainExecutive::SetAsideChoice() {
         TextWin.SelectWin.Reset();
         TextWin.Popup.Reset();
         TextWin.Selectpop.Reset();
+    } else if (ClickMapActive && ActiveClickMap) {
+        // The map stays on the screen while the scene runs and takes input
+        // again when it returns.
+        for (size_t i = 0; i < ClickMapList.size(); ++i)
+            if (ClickMapList[i].get() == ActiveClickMap) ClickMapReopenIndex = int32_t(i);
+        ClickMapReopenPending = 1;
+        if (TextWin.Shown == 1) ActiveClickMap->AlphaByte = uint8_t(ObjectAlphaSetting());
+        Draw.DrawClickableMap(*ActiveClickMap, Archives, TextWin, EnabledButtonsOnly, ObjectAnimationsActive);
     }
     TextWin.SuspendPageWait();
 }
 
 void MainExecutive::ReopenSetAsideChoice() {
     MenuCallActive = 0;
-    if (ChoiceSetAside != 1) return;
+    if (ChoiceSetAside == 1) ReopenChoice();
+    if (ClickMapReopenPending == 1) {
+        ActiveClickMap = ClickMap(ClickMapReopenIndex);
+        ClickMapReopenPending = 0;
+    }
+}
+
+void MainExecutive::ReopenChoice() {
     const int32_t kind = SetAsideKind;
     TextWin.Page.ChoiceKind = kind;
     TextWin.HighlightedRow = TextWin.SetAsideRow;

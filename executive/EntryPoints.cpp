@@ -3,15 +3,10 @@
 // this file. The command handlers read nothing yet.
 #include "executive/MainExecutive.h"
 
-void MainExecutive::CmdClickMapOpen() {}
-void MainExecutive::CmdClickMapClose() {}
-void MainExecutive::CmdClickMapOpenEnabled() {}
-void MainExecutive::CmdButtonEnable() {}
 void MainExecutive::CmdSaveMenu() {}
 void MainExecutive::CmdLoadMenu() {}
 void MainExecutive::CmdSaveQuick() {}
 void MainExecutive::CmdLoadQuick() {}
-void MainExecutive::CmdClickMapHide() {}
 void MainExecutive::CmdZoomTransition() {}
 void MainExecutive::CmdTileTransition() {}
 void MainExecutive::CmdEntryRectRedrawOn() {}
@@ -19,12 +14,12 @@ void MainExecutive::CmdEntryRectRedrawOff() {}
 void MainExecutive::CmdSpecialModeEnter() {}
 void MainExecutive::RunSettingsDialog() {}
 void MainExecutive::BuildSaveImage() {}
+void MainExecutive::ScanSaveSlots() {}
 int MainExecutive::HitFrameMap(int32_t, int32_t) { return -1; }
 int MainExecutive::FrameButtonRefused(int) { return 0; }
 void MainExecutive::HighlightFrameButton(int) {}
 int MainExecutive::FrameButtonScene(int) { return -1; }
 int MainExecutive::FrameButtonWantsSaveImage(int) { return 0; }
-int MainExecutive::ClickMapLink(int) { return -1; }
 void MainExecutive::ShowFrameMap(int32_t) {}
 void MainExecutive::HideFrameMap(int32_t) {}
 void MainExecutive::DrawFrameMap() {}

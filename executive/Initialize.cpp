@@ -30,6 +30,7 @@ void MainExecutive::Initialize(platform::WindowHandle window) {
         platform::SetTimer(window, 1, 100);
         Draw.CreateBackBuffer(defs.Get("W:"), defs.Get("H:"), defs.Get("L:"));
         Draw.CreateDisplayObjects(Archives);
+        BuildEntryRecordsAndClickMaps();
 
         FrameTime = 0;
         LayerAnimationsActive = TimedWaitActive = LayerMoveActive = BranchWaitActive = 0;

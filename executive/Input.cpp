@@ -1,6 +1,6 @@
 // The engine's input operations: the click, the menu key, the right click,
-// the wheel and page keys, and the hover over an active clickable map. They
-// only set flags and push call frames; the script runs in the next steps.
+// the wheel and page keys. They only set flags and push call frames; the
+// script runs in the next steps.
 #include "executive/MainExecutive.h"
 
 namespace {
@@ -178,19 +178,12 @@ void MainExecutive::OnWheel(int32_t wheelWord) {
 void MainExecutive::OnWheelChoice(int direction) {
     if (InputLocked) return;
     if (ClickMapActive && !Draw.TransitionRunning()) {
+        if (!ActiveClickMap) return;
         const int link = ClickMapLink(direction);
         if (link == -1) return;
-        SetVariable(ClickMapResultVariable, link);
-        Mode = ModeText;
-        ClickMapActive = 0;
-        EnabledButtonsOnly = 0;
+        SetVariable(ActiveClickMap->AnswerVariable, link);
+        EndClickMap();
         return;
     }
     if (!ChoiceOpen || direction == 0) OnWheel(direction);
-}
-
-// The hit test and hover states of the map's buttons come with the
-// clickable maps.
-void MainExecutive::HoverClickMap(int32_t, int32_t) {
-    if (!ClickMapActive || Draw.TransitionRunning()) return;
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,14 @@
 #include "common/DirtyRectQueue.h"
 #include "common/ScriptRecord.h"
 #include "executive/CommandOperands.h"
+#include "executive/EntryRecord.h"
 #include "saves/GlobalSave.h"
 #include "compositor/CDraw.h"
 #include "platform/Platform.h"
 #include "sound/MoviePlayer.h"
 #include "sound/Sound.h"
 #include "textwindow/CTextWin.h"
+#include "textwindow/ClickableMap.h"
 
 enum EngineMode : int32_t {
     ModeText = 0,
@@ -300,6 +303,7 @@ public:
     void ToggleAutoMode();
     void CheckNextLineRead();
     void BuildSaveImage();
+    void ScanSaveSlots();
     // Choices (set aside, clicks, keys, hover), clickable maps and their
     // hit test (-1 no button), the frame map's drawing.
     void SetAsideChoice();
@@ -328,6 +332,8 @@ public:
     void StepLayerMove();
     void StepTimedWait();
     void ReopenSetAsideChoice();
+    // The set-aside choice back in the live windows and on the screen.
+    void ReopenChoice();
     void SetCaption();
     int ReadGlobalSave();
     void SaveGlobal();
@@ -494,7 +500,6 @@ public:
     DirtyRectQueue DirtyRects;
     // ---- input and text-window state ----
     int32_t ClickLineRequest = -1;
-    int32_t ClickMapResultVariable = -1;
     int32_t NextLineReadAtMenu = 0;
     int32_t LayerMoveClickEnds = 0;  // the running move ends on a click (its kind 3)
     int32_t HiddenLayersActive = 0;
@@ -521,6 +526,32 @@ public:
     void RestoreSuspendedAutoMode();
     int32_t NoFurtherChoice = 0;  // the script said that no choice follows
     // ==== end of skip and automatic modes ====
+
+    // ==== clickable maps (executive/ClickMapCommands.cpp, ClickMapInput.cpp) ====
+    // One entry record per 'd' table and one map per 'e' definition, at
+    // initialisation.
+    void BuildEntryRecordsAndClickMaps();
+    // The map of ClickMapList (null outside it).
+    GGClickableMap* ClickMap(int32_t index);
+    // Opens the map for input with its answer variable and shows it.
+    void OpenClickMap(int32_t index, int32_t variable, int32_t effect);
+    // The map's hit at (x, y): its mask, or its rectangles; -1 none.
+    int HitClickMap(const GGClickableMap& map, int32_t x, int32_t y, bool enabledOnly) const;
+    // The press of a map button by click (byClick) or digit key.
+    void PressClickMapButton(GGClickableMap& map, BottonGG& button, bool byClick);
+    // The active map is answered or cancelled: no map takes input any more.
+    void EndClickMap();
+    // After a save was applied: the active map is shown again.
+    void ReshowClickableMap();
+    // After a save was applied: the frames of the shown animation go.
+    void RemoveAnimationEntries(CAnimation& animation);
+    std::vector<std::unique_ptr<GGClickableMap>> ClickMapList;
+    GGClickableMap* ActiveClickMap = nullptr;
+    std::vector<EntryRecord> EntryRecords;
+    EntryRecord ScratchEntryRecord;
+    int32_t ClickMapReopenPending = 0;
+    int32_t ClickMapReopenIndex = -1;
+    // ==== end of clickable maps ====
 
     // ---- streamed music (MusicCommands.cpp) ----
     // Timer 1: one step of the music fades.

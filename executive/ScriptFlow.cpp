@@ -83,6 +83,7 @@ void MainExecutive::ResetToTitle() {
     }
     ResetScriptArrays();
     MenuCallActive = 0;
+    for (const auto& map : ClickMapList) map->ResetButtons();
     LocalVariables.clear();
     LocalCount = 0;
     ObjectAnimationsActive = 0;

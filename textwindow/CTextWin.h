@@ -26,6 +26,7 @@
 class CAnimation;
 class CDraw;
 class LZW;
+class GGClickableMap;
 class CTextWin;
 
 // Where the message window takes its fonts from: the platform's text layer,
@@ -172,6 +173,10 @@ public:
     int32_t WaitCharPending = 0;  // a wait character was revealed
 
     int32_t FrameKind = -1;
+    // The frame map that takes the message window's buttons (none until the
+    // frame maps are loaded), and its press state: 2 after a button press.
+    GGClickableMap* ActiveFrameMap = nullptr;
+    int32_t ClickMapState = 0;
     platform::Rect FrameRect;
     PageState Page;
     PageState SavedPage;

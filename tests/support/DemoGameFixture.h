@@ -4,8 +4,9 @@
 #include "tests/support/GameFolderFixture.h"
 
 // The demo game as the build packed it (VELAMOR_DEMO_GAME_DIR), copied into
-// the test's folder and started headless; the clock moves only as the test
-// turns the game loop.
+// the test's folder and started headless at its tour (scene 20, as the
+// command line can ask), past the title screen; the clock moves only as the
+// test turns the game loop.
 class DemoGameTest : public GameFolderTest {
 protected:
     void SetUp() override {
@@ -15,6 +16,7 @@ protected:
         for (const fs::directory_entry& e : fs::directory_iterator(VELAMOR_DEMO_GAME_DIR))
             if (e.path().extension() == ".dat" && e.path().filename() != "gsave00.dat")
                 fs::copy_file(e.path(), folder / e.path().filename());
+        platform::SetCommandLine("20");
         Launch();
     }
 };

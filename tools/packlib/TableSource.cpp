@@ -39,6 +39,7 @@ std::vector<uint8_t> CompileTable(char letter, const std::string& source, const 
         case 't': return CompileArrayTable(source, name);
         case 'v': return CompilePairList(source, name);
         case 'l': return CompileLayerList(source, name);
+        case 'o': return CompileMaskPicture(source, name);
         default: throw PackError(name + ": no table writer for letter " + std::string(1, letter));
     }
 }

@@ -44,6 +44,10 @@ std::vector<uint8_t> CompileLayerList(const std::string& source, const std::stri
 // its state0, state1, state2, auto <cel> <state>... pairs and value, scene,
 // save-image, choice-blocked, default, sound, auto-rule <v>.
 std::vector<uint8_t> CompileClickableMap(const std::string& source, const std::string& name);
+// 'o': a clickable map's mask picture: size <w> <h> first, then
+// background <code>, rect <code> <l> <t> <r> <b> and ellipse <code> <l> <t>
+// <r> <b> in screen coordinates (codes 0..255; 255 where nothing is drawn).
+std::vector<uint8_t> CompileMaskPicture(const std::string& source, const std::string& name);
 
 // The writer of a letter; throws PackError for a letter without one.
 std::vector<uint8_t> CompileTable(char letter, const std::string& source, const std::string& name);
