@@ -35,7 +35,7 @@ TEST_F(MediaGameTest, TheDemoPlaysItsTitleMusicAndItsMovieInEachEndMode) {
         if (turn % 500 == 0) backend->LeftClick(400, 300);
     }
     ASSERT_TRUE(startedOver);
-    Play(200, 1);  // the first lines of the tour again
+    Play(200, 1);  // the title again
     EXPECT_TRUE(backend->Boxes().empty()) << backend->Boxes()[0].text;
     EXPECT_EQ(modes, (std::vector<int32_t>{1, 0, 2}));
     ASSERT_EQ(lengths.size(), 3u);
@@ -45,9 +45,9 @@ TEST_F(MediaGameTest, TheDemoPlaysItsTitleMusicAndItsMovieInEachEndMode) {
 
     ASSERT_NE(Music(), nullptr);
     EXPECT_EQ(Music()->path, Real("theme.ogg"));
-    EXPECT_TRUE(Music()->running) << "the title music plays again";
+    EXPECT_TRUE(Music()->running) << "the title plays its music again";
     EXPECT_GE(std::count_if(Media().records.begin(), Media().records.end(), [](const auto& r) { return !r->video; }),
-              2) << "once for each start of the tour";
+              2) << "each time the title comes";
 }
 
 }  // namespace
