@@ -318,11 +318,42 @@ public:
     void StepPageTurn();
     void StepPerspective();
     void StepMagnifySwap();
-    // Rule-picture wipes: entry points of their own part; until it lands no
-    // rule picture loads and the wipes are cuts.
-    int LoadRuleImage(LZW& lzw, int32_t number);
+    // ---- rule wipes, zoom and tile fill (compositor/RuleWipes.cpp,
+    // ZoomTransition.cpp, TileFill.cpp) ----
+    // Reads rule picture index (TransitionId - 1001 soft, - 10001 hard) of
+    // category 'n': 1 when it loaded and holds a byte for every screen
+    // pixel, else 0 (the set-up then cuts).
+    int LoadRuleImage(LZW& lzw, int32_t index);
+    // One step of a soft (a converging band) or hard wipe over the whole
+    // screen; the last copies the incoming screen and drops the rule.
     void StepRuleSoft();
     void StepRuleHard();
+    // The zoom command's parameters: the fixed points of the two halves
+    // (screen points, clamped to the screen) and the scale in thousandths
+    // (0 or below taken as 1000).
+    void SetUpZoom(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t scale);
+    void StepZoomTransition();
+    // Paced drivers of the zoom and the tile fill (the frame time is not
+    // used): a step that is not yet due sleeps 1 ms.
+    void TickZoomTransition(uint32_t frameTime);
+    // The tile command's lists: the tile picture (from the cache) laid over
+    // the screen in diagonal groups; the number of groups, 0 when the tile
+    // or the overlap cannot cover the screen (the set-up then cuts).
+    int32_t BuildTileFill(LZW& lzw, int32_t tilePicture, int32_t overlap);
+    void StepTileFill(LZW& lzw);
+    void TickTileFill(LZW& lzw);
+    // A whole-screen snapshot copied into the back buffer.
+    void ShowWholeScreen(const CPicture& snapshot);
+
+    PicturePtr RuleImage;
+    int32_t ZoomFixed[2][2] = {{0, 0}, {0, 0}};  // (e, d) of each half
+    double ZoomReciprocal = 1.0;
+    double ZoomDelta = 0.0;
+    PicturePtr TilePicture;
+    int32_t TilePictureNumber = -1;
+    std::vector<ObjectPosition> TilePositions;
+    std::vector<int32_t> TileGroups;  // tiles per group, in drawing order
+    int32_t TileStepX = 0, TileStepY = 0, TileCount = 0;
 
     // Timed screen effects.
     void StartFlash();

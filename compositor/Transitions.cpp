@@ -132,11 +132,3 @@ void CDraw::CancelTransition() {
 void CDraw::ComputeChangeMode(int32_t celChanged, int32_t stateChanged) {
     StateChangeMode = StateChangeMode == 9999 ? -1 : (celChanged ? 1 : 0) + (stateChanged ? 2 : 0);
 }
-
-int CDraw::LoadRuleImage(LZW& lzw, int32_t number) {
-    (void)lzw;
-    (void)number;
-    return 0;
-}
-void CDraw::StepRuleSoft() { CopyIncoming(); }
-void CDraw::StepRuleHard() { CopyIncoming(); }

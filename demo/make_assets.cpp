@@ -120,6 +120,31 @@ RgbaImage Flame(bool tall) {
     return image;
 }
 
+// 800 x 600 grey rule pictures: 0 a soft circle opening from the middle
+// (bright turns first), 1 a diagonal from the top left for the hard wipe.
+RgbaImage Rule(int kind) {
+    RgbaImage image = Blank(800, 600);
+    const double corner = std::hypot(400.0, 300.0);
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x) {
+            double t = kind == 0 ? 1.0 - std::hypot(x - 400.0, y - 300.0) / corner : 1.0 - (x + y) / 1400.0;
+            uint8_t v = uint8_t(std::lround(std::clamp(t, 0.0, 1.0) * 255));
+            Put(image, x, y, v, v, v, 255);
+        }
+    return image;
+}
+
+// 100 x 100: the tile of the tile fill, a framed square.
+RgbaImage Tile() {
+    RgbaImage image = Blank(100, 100);
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x) {
+            bool edge = x < 4 || y < 4 || x >= 96 || y >= 96;
+            Put(image, x, y, edge ? 250 : 90, edge ? 230 : 60, edge ? 160 : 120, 255);
+        }
+    return image;
+}
+
 // 64 x 64: a diamond with hard edges for the masked format.
 RgbaImage Emblem() {
     RgbaImage image = Blank(64, 64);
@@ -237,6 +262,9 @@ int main(int argc, char** argv) {
         {"lantern-out.png", picturewriter::WritePng(Lantern(2), true)},
         {"flame-1.png", picturewriter::WritePng(Flame(true), true)},
         {"flame-2.png", picturewriter::WritePng(Flame(false), true)},
+        {"rule-circle.png", picturewriter::WritePng(Rule(0), false)},
+        {"rule-diagonal.png", picturewriter::WritePng(Rule(1), false)},
+        {"tile.png", picturewriter::WritePng(Tile(), false)},
         {"tick.wav", Wave(mapassets::TickSamples(kRate), kRate)},
     };
     for (const Asset& a : assets) {

@@ -7,8 +7,6 @@ void MainExecutive::CmdSaveMenu() {}
 void MainExecutive::CmdLoadMenu() {}
 void MainExecutive::CmdSaveQuick() {}
 void MainExecutive::CmdLoadQuick() {}
-void MainExecutive::CmdZoomTransition() {}
-void MainExecutive::CmdTileTransition() {}
 void MainExecutive::CmdEntryRectRedrawOn() {}
 void MainExecutive::CmdEntryRectRedrawOff() {}
 void MainExecutive::CmdSpecialModeEnter() {}

@@ -52,9 +52,12 @@ void MainExecutive::StartTransitionTiming(int effect, int speed) {
     if (BuiltInTiming(effect, d, Draw.ScreenWidth, Draw.ScreenHeight, t)) {
         Draw.TransitionSteps = t.steps;
         Draw.Pace = t.pace;
-    } else if (effect == CDraw::kZoomTransition && Draw.ZoomRunning) {
+    } else if (effect == CDraw::kZoomTransition) {
         Draw.TransitionSteps = 60;
         Draw.Pace = 30;
+    } else if (effect == CDraw::kTileFill) {
+        Draw.TransitionSteps = 2 * int32_t(Draw.TileGroups.size());
+        Draw.Pace = 50;
     } else if ((effect >= 1000 && effect <= 1999) || (effect >= 10000 && effect <= 11999)) {
         bool soft = effect <= 1999;
         if (Draw.LoadRuleImage(Archives, effect - (soft ? 1001 : 10001)) == 1) {
@@ -178,9 +181,13 @@ void MainExecutive::StepTransitionBranch() {
     if (SkipToNextChoice || SkipToUnread) {
         Draw.CancelTransition();
     } else {
-        // The zoom and the tile fill step through their own routines when
-        // they land; until then StepTransition ends them as cuts.
-        Draw.StepTransition(FrameTime);
+        // The zoom and the tile fill run on paced drivers of their own.
+        if (Draw.ZoomRunning && Draw.CurrentTransitionId == CDraw::kZoomTransition)
+            Draw.TickZoomTransition(FrameTime);
+        else if (Draw.TileFillRunning && Draw.CurrentTransitionId == CDraw::kTileFill)
+            Draw.TickTileFill(Archives);
+        else
+            Draw.StepTransition(FrameTime);
     }
     DirtyRects.Push(rect);
 }

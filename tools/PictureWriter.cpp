@@ -72,6 +72,24 @@ Bytes SizedEntry(char kind, const Bytes& file) {
 
 Bytes PngEntry(const RgbaImage& image) { return SizedEntry('c', WritePng(image, !image.Opaque())); }
 
+Bytes RuleEntry(const RgbaImage& grey) {
+    const int32_t W = grey.width, H = grey.height;
+    RgbaImage packed{W, (H + 2) / 3, {}};
+    packed.rgba.assign(size_t(packed.width) * size_t(packed.height) * 4, 255);
+    const size_t rowBytes = size_t(W) * 3;  // of the packed picture's colour plane
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x) {
+            // Screen pixel (x, y) is byte p of the back buffer; byte q of a
+            // colour plane is channel q % 3 (blue, green, red) of pixel
+            // q / 3 of plane row q / rowBytes, counted from the bottom.
+            const size_t p = size_t(H - 1 - y) * size_t(W) + size_t(x);
+            const size_t row = size_t(packed.height) - 1 - p / rowBytes, pixel = (p % rowBytes) / 3;
+            const size_t channel = 2 - p % 3;  // blue is the image's third byte
+            packed.rgba[(row * size_t(W) + pixel) * 4 + channel] = grey.rgba[(size_t(y) * size_t(W) + size_t(x)) * 4];
+        }
+    return PngEntry(packed);
+}
+
 namespace {
 
 struct PngIo {

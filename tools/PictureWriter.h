@@ -28,6 +28,12 @@ Bytes SizedEntry(char kind, const Bytes& file);
 // 'c' from an image: RGB when it is opaque, else RGBA.
 Bytes PngEntry(const RgbaImage& image);
 
+// A rule picture (category 'n') from a grey W x H image (its red channel
+// read as the rule value, rows top-down): a 'c' entry whose decoded colour
+// plane holds the values one byte a screen pixel in the back buffer's
+// order (rows bottom-up), as a picture W wide and H / 3 (rounded up) high.
+Bytes RuleEntry(const RgbaImage& grey);
+
 // Any PNG (every colour type and bit depth) as 8-bit RGBA; false with a
 // message when it cannot be read.
 bool ReadPng(const Bytes& file, RgbaImage& out, std::string& error);

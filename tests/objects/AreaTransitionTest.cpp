@@ -23,6 +23,9 @@ class AreaTransition : public ObjectTest {
 protected:
     void SetUp() override {
         ExecutiveTest::SetUp();
+        folder.reset();  // a fresh game for every SetUp (the old one removes its folder)
+        folder = std::make_unique<GameFolder>();
+        GameFolder& game = *folder;
         game.Scene(0, "msg 0 a\n");
         game.Add('b', PictureEntry(200, 100, {0, 0, 255}));
         game.Add('b', PictureEntry(100, 40, {255, 0, 0}));
@@ -75,7 +78,7 @@ protected:
         EXPECT_EQ(Obj(object).PictureUses[n], CacheUses(n)) << "picture " << n;
     }
 
-    GameFolder game;
+    std::unique_ptr<GameFolder> folder;
 };
 
 TEST_F(AreaTransition, PlainObjectInEveryMode) {

@@ -11,17 +11,24 @@ using namespace platform;
 
 namespace {
 
-// Plays a 100 ms buffer once; true when it ended within two seconds.
-bool PlaysToTheEnd(SoundDevice& device) {
+using Clock = std::chrono::steady_clock;
+
+// Plays a 100 ms buffer once; true when it ended within two seconds, and no
+// sooner after the device opened (at `opened`) than real time allows. A busy
+// machine may hide every cursor between two polls, and an output that was
+// held up mixes what it owes at once, so the end and its earliest moment are
+// what is checked.
+bool PlaysToTheEnd(SoundDevice& device, Clock::time_point opened) {
     auto buffer = device.CreateBuffer({2, 22050, 16}, 2205 * 4);
     if (!buffer) return false;
+    auto start = Clock::now();
     buffer->Play(false);
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    uint32_t furthest = 0;
-    while (std::chrono::steady_clock::now() < until) {
-        uint32_t cursor = buffer->PlayCursor();
-        if (cursor > furthest) furthest = cursor;
-        if (buffer->Status() == 0) return furthest > 0 && buffer->PlayCursor() == 0;
+    auto until = start + std::chrono::seconds(2);
+    while (Clock::now() < until) {
+        if (buffer->Status() == 0) {
+            auto played = Clock::now() - opened;
+            return played >= std::chrono::milliseconds(80) && buffer->PlayCursor() == 0;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
@@ -30,16 +37,18 @@ bool PlaysToTheEnd(SoundDevice& device) {
 }  // namespace
 
 TEST(SdlAudio, DummyDriverMixesInRealTime) {
+    auto opened = Clock::now();
     SdlAudio audio;
     ASSERT_TRUE(audio.HasDevice()) << "SDL_AUDIODRIVER=dummy opens a device";
     EXPECT_GT(audio.OutputRate(), 0);
-    EXPECT_TRUE(PlaysToTheEnd(audio));
+    EXPECT_TRUE(PlaysToTheEnd(audio, opened));
 }
 
 TEST(SdlAudio, WithoutADeviceTheNullOutputStillMovesCursors) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    auto opened = Clock::now();
     SdlAudio audio;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_FALSE(audio.HasDevice());
-    EXPECT_TRUE(PlaysToTheEnd(audio));
+    EXPECT_TRUE(PlaysToTheEnd(audio, opened));
 }

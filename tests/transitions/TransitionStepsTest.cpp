@@ -40,7 +40,7 @@ TEST_F(TransitionTest, EveryEffectEndsAfterItsStepCount) {
 }
 
 TEST_F(TransitionTest, CutAndIdsWithoutAStepRoutineShowTheIncomingScreenAtOnce) {
-    for (int id : {0, 25, 999, 2000, 2001, 2002, 5000, 9998, 12000, -1, 1000, 10000}) {
+    for (int id : {0, 25, 999, 2002, 5000, 9998, 12000, -1, 1000, 10000}) {
         SCOPED_TRACE(id);
         Screens(40, 20);
         m->DirtyRects.Clear();
@@ -51,6 +51,20 @@ TEST_F(TransitionTest, CutAndIdsWithoutAStepRoutineShowTheIncomingScreenAtOnce) 
         ASSERT_TRUE(m->DirtyRects.Pop(r));
         EXPECT_EQ(r.right, 40);
         EXPECT_EQ(r.bottom, 20);
+    }
+}
+
+// The zoom and the tile fill take their timing; without their own command
+// (no driver running) the first step is the cut.
+TEST_F(TransitionTest, ZoomAndTileFillWithoutTheirCommandEndAtTheFirstStep) {
+    for (int id : {2000, 2001}) {
+        SCOPED_TRACE(id);
+        Screens(40, 20);
+        Start(id);
+        EXPECT_EQ(m->Draw.Pace, id == 2000 ? 30 : 50);
+        DueStep();
+        EXPECT_FALSE(m->Draw.TransitionRunning());
+        EXPECT_TRUE(ScreenIsIncoming());
     }
 }
 

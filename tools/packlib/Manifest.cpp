@@ -85,6 +85,9 @@ struct Builder {
             Override(Letter(w[1], where), ParseInt(w[2], where), ReadBinaryFile(Path(w[3])));
         } else if (head == "picture") {
             Picture(w, where);
+        } else if (head == "rule") {
+            need(1);
+            Add('n', 0, RulePictureEntry(ReadBinaryFile(Path(w[1])), where));
         } else if (head == "override-picture") {
             need(3);
             Override('b', ParseInt(w[1], where), PictureEntry(Letter(w[2], where), ReadBinaryFile(Path(w[3])), where));

@@ -30,4 +30,8 @@ std::vector<uint8_t> PictureEntry(char kind, const std::vector<uint8_t>& source,
     }
 }
 
+std::vector<uint8_t> RulePictureEntry(const std::vector<uint8_t>& source, const std::string& where) {
+    return picturewriter::RuleEntry(ReadSourcePng(source, where));
+}
+
 }  // namespace pack

@@ -15,5 +15,7 @@ namespace pack {
 //       source colour type, depth or interlacing.
 // Throws PackError when the source cannot be used.
 std::vector<uint8_t> PictureEntry(char kind, const std::vector<uint8_t>& source, const std::string& where);
+// A rule picture (category 'n') from a grey PNG of the screen's size.
+std::vector<uint8_t> RulePictureEntry(const std::vector<uint8_t>& source, const std::string& where);
 
 }  // namespace pack
