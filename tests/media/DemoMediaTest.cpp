@@ -1,6 +1,7 @@
 // The demo game with its music file and movie, headless: the title plays
 // the music file, and the movie scene plays the movie in each end mode,
-// clicked every half second.
+// clicked about every half second.
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/media/MediaGameFixture.h"
@@ -18,21 +19,25 @@ TEST_F(MediaGameTest, TheDemoPlaysItsTitleMusicAndItsMovieInEachEndMode) {
     Media().files["opening.ogv"] = {3000, true, -1};
     Launch();
 
-    std::vector<int32_t> modes;  // of each movie, as it starts
-    std::vector<uint32_t> lengths;
+    // Each movie player as it comes (a movie may end and the next start in
+    // one turn): its end mode, and the time from its start to its release.
+    std::vector<int32_t> modes;
+    std::vector<uint32_t> starts, lengths;
+    std::vector<const platform::HeadlessMedia::Record*> movies;
     bool movieScene = false, startedOver = false;
-    uint32_t movieStart = 0;
-    for (int turn = 0; turn < 200000 && !startedOver; ++turn) {
-        const int32_t waited = Engine().MovieWaitActive;
-        Turn(1);
-        if (!waited && Engine().MovieWaitActive) {
+    for (int turn = 0; turn < 40000 && !startedOver; ++turn) {
+        Turn(5);
+        for (const auto& r : Media().records) {
+            if (!r->video || std::find(movies.begin(), movies.end(), r.get()) != movies.end()) continue;
+            movies.push_back(r.get());
             modes.push_back(Engine().Movie.MovieEndMode);
-            movieStart = backend->TickCount();
+            starts.push_back(backend->TickCount());
         }
-        if (waited && !Engine().MovieWaitActive) lengths.push_back(backend->TickCount() - movieStart);
+        for (size_t i = lengths.size(); i < movies.size() && movies[i]->released; ++i)
+            lengths.push_back(backend->TickCount() - starts[i]);
         if (Engine().CurrentScene == 40) movieScene = true;
         if (movieScene && Engine().CurrentScene == 0) startedOver = true;
-        if (turn % 500 == 0) backend->LeftClick(400, 300);
+        if (turn % 100 == 0) backend->LeftClick(400, 300);
     }
     ASSERT_TRUE(startedOver);
     Play(200, 1);  // the title again
