@@ -123,6 +123,7 @@ void CVelamorApp::ShutdownOnClose() {
     // The menu goes with the window; a full screen is left first.
     RestoreDisplayAtClose();
     engine.SaveGlobal();
+    engine.WaitForGlobalSave();  // the file is on the disk before the program ends
 }
 
 // The special list screen comes with its own part.

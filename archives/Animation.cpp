@@ -67,6 +67,11 @@ int32_t CAnimation::Advance(int32_t ms) {
     return 1;
 }
 
+int32_t CAnimation::MsUntilNextFrame() const {
+    if (Frames.empty()) return INT32_MAX;
+    return int32_t(std::max<int64_t>(0, int64_t(Duration) - Elapsed));
+}
+
 CAnimation* AnimationCache::Find(int32_t n) const {
     auto it = slots_.find(n);
     return it == slots_.end() ? nullptr : it->second.get();

@@ -56,6 +56,8 @@ public:
     // Adds ms to the time in the current frame; 1 when that moves on to the
     // next frame (the time beyond the duration is dropped), else 0.
     int32_t Advance(int32_t ms);
+    // The ms Advance must add to move on (0: now); INT32_MAX without frames.
+    int32_t MsUntilNextFrame() const;
 
     std::vector<AnimationFrame> Frames;
     int32_t X = 0;

@@ -58,10 +58,7 @@ void CDraw::CaptureRegion(CPicture& picture) const {
 }
 
 uint8_t* CDraw::FrameSpan(int32_t x, int32_t y, int32_t count) {
-    if (!Pixels || x < 0 || y < 0 || y >= kFrameHeight || count < 0 || x + int64_t(count) > kFrameWidth)
+    if (!Pixels || x < 0 || y < 0 || y >= ScreenHeight || count < 0 || x + int64_t(count) > ScreenWidth)
         return nullptr;
-    uint64_t offset = uint64_t(kFrameHeight - 1 - y) * kFrameStride + uint64_t(x) * 3;
-    uint64_t size = uint64_t(ScreenWidth) * uint64_t(ScreenHeight) * 3;
-    if (offset + uint64_t(count) * 3 > size) return nullptr;
-    return Pixels + offset;
+    return Pixels + size_t(ScreenHeight - 1 - y) * size_t(ScreenWidth) * 3 + size_t(x) * 3;
 }

@@ -36,7 +36,8 @@ class DirtyRectQueue;
 class CDraw : public DCDC, public CData {
 public:
     static constexpr int32_t kMaxScreenSide = 4096;
-    // The fixed frame some drawers lay out in, whatever the screen size.
+    // The screen size games are usually made for (and the default when the
+    // definitions name none); drawers lay out in the back buffer's own size.
     static constexpr int32_t kFrameWidth = 800;
     static constexpr int32_t kFrameHeight = 600;
     static constexpr int32_t kFrameStride = kFrameWidth * 3;
@@ -60,9 +61,9 @@ public:
     void CaptureRegion(CPicture& picture) const;
     void EmptyHook() {}
 
-    // The byte of pixel (x, y) of the fixed 800 x 600 frame (row stride 2400
-    // bytes, rows bottom-up) over the back buffer, with room for count
-    // pixels; null when that span leaves the frame or the real buffer.
+    // The byte of screen pixel (x, y) of the back buffer (its own width and
+    // stride, rows bottom-up), with room for count pixels; null when that
+    // span leaves the screen. Drawers lay out in the screen's own size.
     uint8_t* FrameSpan(int32_t x, int32_t y, int32_t count);
 
     // The blend of s over t with alpha a: t + (entry(s - t, a) >> 8).
@@ -254,6 +255,10 @@ public:
     // its frame on the layer; 1 while an animated object has an entry.
     int StepAnimations(LZW& lzw, DirtyRectQueue& dirtyRects, int32_t elapsedMs, const platform::Rect& textRect,
                        const TextRefresh& refreshText);
+    // The ms until the next StepAnimations (animations) or StepMotions
+    // (motions) call can change what an object shows: 0 when one may now,
+    // INT32_MAX when none will (compositor/PacedSteps.cpp).
+    int32_t MsUntilObjectStep(bool animations, bool motions);
     // Swings the entries of oscillating objects; 1 while one has an entry.
     int StepMotions(DirtyRectQueue& dirtyRects, int32_t elapsedMs, const platform::Rect& textRect,
                     const TextRefresh& refreshText);

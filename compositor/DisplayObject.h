@@ -43,6 +43,9 @@ struct AnimationRun {
     // shown (a default command when the layer shows nothing now).
     // (compositor/AnimationRuns.cpp)
     AnimationDataFrame Advance(int32_t elapsedMs, RandomGenerator& random, int32_t layer);
+    // The ms Advance of layer i must add before its command moves on: 0 when
+    // it may now, INT32_MAX for a held frame (compositor/PacedSteps.cpp).
+    int32_t MsUntilAdvance(int32_t layer) const;
 
     std::vector<std::vector<AnimationDataFrame>> Layers;
     std::vector<std::vector<AnimationDataFrame>> PreviousLayers;

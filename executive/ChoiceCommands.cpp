@@ -144,8 +144,8 @@ void MainExecutive::BuildSelectpopStrip(int32_t marked, RectList* rects) {
         throw ScriptException("choice slot pictures %d, %d cannot be read\n", list.HighlightNumber, list.NormalNumber);
     const int32_t w = list.NormalPicture->Width, h = list.NormalPicture->Height;
     const int32_t n = list.SlotCount;
-    list.X = (CDraw::kFrameWidth - w) / 2;
-    list.Y = (CDraw::kFrameHeight - n * (h + 10)) / 2 - 80;
+    list.X = (Draw.ScreenWidth - w) / 2;
+    list.Y = (Draw.ScreenHeight - n * (h + 10)) / 2 - 80;
     RectList slots;
     list.BoxPicture = Draw.BuildListStrip(w, n * (h + 10), n, marked, *list.HighlightPicture, *list.NormalPicture, slots);
     list.PlaceBoxPicture();

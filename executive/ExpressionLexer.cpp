@@ -41,10 +41,15 @@ double HexValue(const std::string& piece) {
     return value;
 }
 
-// The decimal reading of the piece's longest numeric prefix; 0 when none.
+// The decimal reading of the piece's longest numeric prefix after any
+// leading white space (tab, line feed, carriage return and the like); 0 when
+// none.
 double DecimalValue(const std::string& piece) {
+    const char* from = piece.data();
+    const char* end = from + piece.size();
+    while (from < end && (*from == ' ' || (*from >= '\t' && *from <= '\r'))) ++from;
     double value = 0;
-    std::from_chars(piece.data(), piece.data() + piece.size(), value, std::chars_format::general);
+    std::from_chars(from, end, value, std::chars_format::general);
     return value;
 }
 

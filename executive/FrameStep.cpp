@@ -29,7 +29,10 @@ void MainExecutive::Step(platform::WindowHandle window, platform::Message* messa
     LastMessageRecord = message;
     if (!EngineRunning) return;
     try {
-        if (TextWin.PageWaitOn() || ClickMapActive || TimedWaitActive || BranchWaitActive) platform::Sleep(1);
+        if (IdleWaitAllowed())
+            WaitWhileIdle();
+        else if (TextWin.PageWaitOn() || ClickMapActive || TimedWaitActive || BranchWaitActive)
+            platform::Sleep(1);
         if (ChoiceReopenPending) {
             ReopenSetAsideChoice();
             ChoiceReopenPending = 0;

@@ -104,14 +104,14 @@ void MainExecutive::WriteGlobalSave() {
     SettingsFontIndex[0] = TextWin.FontIndex0;
     SettingsFontIndex[1] = TextWin.FontIndex1;
     SettingsFontIndex[2] = TextWin.FontIndex2;
-    const std::string bytes = EncodeGlobalSave(CollectGlobalSave());
-    // A folder that cannot be written keeps the file it has.
-    WriteFileAtomically(SaveFilePath(SaveFolder, kGlobalSaveName), reinterpret_cast<const uint8_t*>(bytes.data()),
-                        bytes.size());
+    // The bytes are taken now; the file reaches the disk on the writer's
+    // thread. A folder that cannot be written keeps the file it has.
+    GlobalSaveWriter.Submit(SaveFilePath(SaveFolder, kGlobalSaveName), EncodeGlobalSave(CollectGlobalSave()));
 }
 
 int MainExecutive::ReadGlobalSave() {
     if (SaveFolder.empty()) return 1;
+    WaitForGlobalSave();
     std::string file;
     int got = ReadWholeFile(SaveFilePath(SaveFolder, kGlobalSaveName), file, kMaxGlobalSaveBytes);
     if (got == 0) return 1;  // no file: every setting keeps its default

@@ -69,12 +69,15 @@ static int ClickBeforeButtons(MainExecutive& m) {
 }
 
 // Steps 11.5 to 11.8: the button's scene runs as a menu-style call.
+// The wait mark is hidden before the set-aside, which takes the page wait
+// away (hidden after it, the mark stayed drawn beside the menu's own).
 static int RunButtonScene(MainExecutive& m, int button) {
     SuspendAutoMode(m);
-    m.SetAsideChoice();
     const int32_t scene = m.FrameButtonScene(button);
-    if (scene != -1 && scene != m.CurrentScene) {
-        m.HideWaitIcon();
+    const bool calls = scene != -1 && scene != m.CurrentScene;
+    if (calls) m.HideWaitIcon();
+    m.SetAsideChoice();
+    if (calls) {
         CallMenuScene(m, scene);
         m.TextWin.HighlightHeld = 1;
         HoldPageForMenu(m);
@@ -141,9 +144,9 @@ void MainExecutive::OnCancel() {
     }
     QuickReveal(*this);
     if (RightClickScene != -1 && RightClickScene != CurrentScene && !Draw.TransitionRunning() && !KeySkipActive) {
+        HideWaitIcon();  // while the page still waits
         SetAsideChoice();
         CallMenuScene(*this, RightClickScene);
-        HideWaitIcon();
         HoldPageForMenu(*this);
         SuspendAutoMode(*this);
     }
@@ -167,9 +170,9 @@ void MainExecutive::OnWheel(int32_t wheelWord) {
         return;
     }
     if (WheelScene != -1 && WheelScene != CurrentScene && page.PageWait == 1) {
+        HideWaitIcon();  // while the page still waits
         SetAsideChoice();
         CallMenuScene(*this, WheelScene);
-        HideWaitIcon();
         HoldPageForMenu(*this);
         SuspendAutoMode(*this);
     }

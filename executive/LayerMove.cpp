@@ -12,17 +12,19 @@ void EndMove(MainExecutive& m, DisplayObject& object) {
     object.StateChanged = 0;
 }
 
-// The area of the picture redrawn and queued for the window.
-void RedrawArea(MainExecutive& m, const LayerEntry& entry) {
+// The area of the picture redrawn (with the message window's text over it
+// when withText is 1) and queued for the window.
+void RedrawArea(MainExecutive& m, const LayerEntry& entry, int withText = 0) {
     if (!entry.Picture) return;
     const CPicture& p = *entry.Picture;
     m.Draw.RedrawPictureArea(p);
+    if (withText == 1) m.RedrawTextOverPictures();
     m.DirtyRects.Push(platform::Rect{p.X, p.Y, p.X + p.Width, p.Y + p.Height});
 }
 
 // Puts the moving object's entry where the move stands now: the old area is
 // redrawn without it, the new one with it.
-void PlaceMovingEntry(MainExecutive& m, int32_t index, DisplayObject& object, int32_t extra) {
+void PlaceMovingEntry(MainExecutive& m, int32_t index, DisplayObject& object, int32_t extra, int withText = 0) {
     if (m.MovingEntry.Picture) {
         const CPicture& old = *m.MovingEntry.Picture;
         m.MovingEntry.ApplyPosition();
@@ -33,7 +35,7 @@ void PlaceMovingEntry(MainExecutive& m, int32_t index, DisplayObject& object, in
     const int32_t layer = object.State == -1 ? -1 : object.StateLayer(object.State);
     m.MovingEntry = m.Draw.PlaceObjectEntry(&m.Archives, index, object.CurrentPicture(-1), at.x, at.y, layer, 1, -1,
                                             extra);
-    RedrawArea(m, m.MovingEntry);
+    RedrawArea(m, m.MovingEntry, withText);
 }
 
 }  // namespace
@@ -95,5 +97,6 @@ void MainExecutive::FinishLayerMove() {
     object->MoveX = float(object->MoveTarget.x);
     object->MoveY = float(object->MoveTarget.y);
     EndMove(*this, *object);
-    PlaceMovingEntry(*this, index, *object, -1);
+    // Ended by a click: the text stays over the object where it lands.
+    PlaceMovingEntry(*this, index, *object, -1, 1);
 }

@@ -13,6 +13,8 @@
 #include "common/ScriptRecord.h"
 #include "executive/CommandOperands.h"
 #include "executive/EntryRecord.h"
+#include "saves/AtomicFile.h"
+#include "saves/BackgroundFileWriter.h"
 #include "saves/GlobalSave.h"
 #include "compositor/CDraw.h"
 #include "platform/Platform.h"
@@ -331,6 +333,17 @@ public:
     void CloseMovieOnClick();
     void StepLayerMove();
     void StepTimedWait();
+    // ---- the global save's writer thread (executive/GlobalSaveCommands.cpp) ----
+    // WriteGlobalSave hands the encoded file over; the read at start-up and
+    // the close wait for the write to end (the result of the last write).
+    BackgroundFileWriter GlobalSaveWriter{WriteFileAtomically};
+    bool WaitForGlobalSave() { return GlobalSaveWriter.Wait(); }
+    // ---- the idle wait (executive/IdleWait.cpp) ----
+    // True while only input can move the engine on; the ms until the next
+    // paced step (animations, swings) is due; the wait for input or that.
+    bool IdleWaitAllowed();
+    int64_t MsUntilPaced();
+    void WaitWhileIdle();
     void ReopenSetAsideChoice();
     // The set-aside choice back in the live windows and on the screen.
     void ReopenChoice();

@@ -54,9 +54,10 @@ void MainExecutive::TextLine() {
             return;
         }
     }
-    if (SkipToNextChoice == 1) {
-        Operands.LineFinished = 1;
-    } else if (SkipToUnread == 1 && !ChoiceOpen) {
+    // Two steps: with both skips on, the line is passed and still laid out,
+    // so that the page keeps its text.
+    if (SkipToNextChoice == 1) Operands.LineFinished = 1;
+    if (SkipToUnread == 1 && !ChoiceOpen) {
         // The message window lays the line out unseen.
         if (TextWin.LayoutMessage(Draw, MainWindowHandle, WorkingLine, FrameTime) == 0) Operands.LineFinished = 1;
     }

@@ -46,11 +46,17 @@ void FillDib(DibSection& t, const Rect& rect, uint32_t colour) {
     int32_t x0 = std::max(0, rect.left), y0 = std::max(0, rect.top);
     int32_t x1 = std::min(t.width, rect.right), y1 = std::min(t.height, rect.bottom);
     if (x0 >= x1 || y0 >= y1) return;
-    uint8_t bgr[3] = {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)};
-    for (int32_t y = y0; y < y1; ++y) {
-        uint8_t* p = t.At(x0, y);
-        for (int32_t x = x0; x < x1; ++x, p += 3) std::memcpy(p, bgr, 3);
+    const uint8_t bgr[3] = {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)};
+    const size_t n = size_t(x1 - x0) * 3;
+    // One row of the pattern, doubled from one pixel, then copied row by row.
+    uint8_t* first = t.At(x0, y0);
+    if (bgr[0] == bgr[1] && bgr[1] == bgr[2]) {
+        std::memset(first, bgr[0], n);
+    } else {
+        std::memcpy(first, bgr, 3);
+        for (size_t done = 3; done < n; done *= 2) std::memcpy(first + done, first, std::min(done, n - done));
     }
+    for (int32_t y = y0 + 1; y < y1; ++y) std::memcpy(t.At(x0, y), first, n);
 }
 
 void CopyDib(DibSection& t, int32_t dx, int32_t dy, int32_t w, int32_t h, const DibSection& s, int32_t sx,

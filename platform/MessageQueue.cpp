@@ -102,6 +102,18 @@ size_t MessageQueue::PendingCount() const {
     return posted_.size();
 }
 
+uint32_t MessageQueue::MsUntilReady(uint32_t now, uint32_t maxMs) const {
+    std::lock_guard lock(mutex_);
+    if (!posted_.empty() || quit_ || !paint_.empty()) return 0;
+    uint32_t ms = maxMs;
+    for (const auto& t : timers_) {
+        const int32_t left = int32_t(t.due - now);
+        if (left <= 0) return 0;
+        ms = std::min(ms, uint32_t(left));
+    }
+    return ms;
+}
+
 void MessageQueue::Reset() {
     std::lock_guard lock(mutex_);
     posted_.clear();

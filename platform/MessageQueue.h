@@ -23,6 +23,9 @@ public:
     Rect PaintRect(WindowHandle window) const;
     void DropWindow(WindowHandle window);
     size_t PendingCount() const;
+    // 0 when a message could be removed at now; else the ms until the next
+    // timer is due, at most maxMs.
+    uint32_t MsUntilReady(uint32_t now, uint32_t maxMs) const;
     // Forgets everything queued and every timer (a test's fresh start).
     void Reset();
 

@@ -14,6 +14,25 @@ double VolumeGain(int32_t volume) {
 
 // ---- Mixer ----
 
+namespace {
+
+// lround of the value clamped to 16 bits (halves away from zero), without the
+// library call: below 2^23 the fraction v - trunc(v) is exact in a float.
+inline int16_t RoundToSample(float v) {
+    const float c = std::clamp(v, -32768.0f, 32767.0f);
+    const int32_t t = int32_t(c);
+    const float f = c - float(t);
+    return int16_t(t + int32_t(f >= 0.5f) - int32_t(f <= -0.5f));
+}
+
+template <int Bits>
+inline float SampleOf(const uint8_t* p) {
+    if constexpr (Bits == 8) return float(int32_t(p[0]) - 128) * 256.0f;
+    else return float(int16_t(uint16_t(p[0]) | uint16_t(p[1]) << 8));
+}
+
+}  // namespace
+
 std::shared_ptr<Mixer> Mixer::Create(int32_t outputRate) {
     return std::shared_ptr<Mixer>(new Mixer(outputRate));
 }
@@ -38,8 +57,7 @@ void Mixer::Mix(int16_t* out, uint32_t frames) {
     std::lock_guard<std::mutex> lock(mutex_);
     accumulator_.assign(size_t(frames) * 2, 0.0f);
     for (MixedBuffer* buffer : buffers_) buffer->MixInto(accumulator_.data(), frames, rate_);
-    for (size_t i = 0; i < accumulator_.size(); ++i)
-        out[i] = int16_t(std::lround(std::clamp(accumulator_[i], -32768.0f, 32767.0f)));
+    for (size_t i = 0; i < accumulator_.size(); ++i) out[i] = RoundToSample(accumulator_[i]);
 }
 
 bool Mixer::AnyPlaying() {
@@ -180,28 +198,35 @@ bool MixedBuffer::IsPlaying() {
     return playing_;
 }
 
-float MixedBuffer::SampleAt(uint64_t frame, int32_t channel) const {
-    const uint8_t* p = data_.data() + frame * uint64_t(format_.BlockAlign());
-    if (format_.channels == 1) channel = 0;
-    if (format_.bitsPerSample == 8) return float(int32_t(p[channel]) - 128) * 256.0f;
-    return float(int16_t(uint16_t(p[channel * 2]) | uint16_t(p[channel * 2 + 1]) << 8));
-}
-
 // Linear interpolation between neighbouring frames; the frame after the
 // last is the first for a looping buffer and the last itself otherwise.
 void MixedBuffer::MixInto(float* accumulator, uint32_t frames, int32_t outputRate) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!playing_ || frames_ == 0) return;
+    if (format_.bitsPerSample == 8) MixFrames<8>(accumulator, frames, outputRate);
+    else MixFrames<16>(accumulator, frames, outputRate);
+}
+
+// The format's branches are taken once a call; the arithmetic per sample is
+// the interpolation's own, (a + (b - a) x t) x gain.
+template <int Bits>
+void MixedBuffer::MixFrames(float* accumulator, uint32_t frames, int32_t outputRate) {
     const uint64_t step = (uint64_t(format_.samplesPerSec) << 32) / uint64_t(outputRate);
     const uint64_t end = frames_ << 32;
+    const size_t block = size_t(format_.BlockAlign());
+    const size_t right = format_.channels == 1 ? 0 : size_t(Bits / 8);  // the second channel's byte offset
+    const uint8_t* data = data_.data();
+    const float gain = gain_;
     for (uint32_t i = 0; i < frames; ++i) {
-        uint64_t frame = position_ >> 32;
-        uint64_t next = frame + 1 < frames_ ? frame + 1 : (looping_ ? 0 : frame);
-        float t = float(position_ & 0xFFFFFFFFu) / 4294967296.0f;
-        for (int32_t c = 0; c < 2; ++c) {
-            float a = SampleAt(frame, c), b = SampleAt(next, c);
-            accumulator[i * 2 + c] += (a + (b - a) * t) * gain_;
-        }
+        const uint64_t frame = position_ >> 32;
+        const uint64_t next = frame + 1 < frames_ ? frame + 1 : (looping_ ? 0 : frame);
+        const float t = float(position_ & 0xFFFFFFFFu) / 4294967296.0f;
+        const uint8_t* pa = data + frame * block;
+        const uint8_t* pb = data + next * block;
+        const float a0 = SampleOf<Bits>(pa), b0 = SampleOf<Bits>(pb);
+        const float a1 = SampleOf<Bits>(pa + right), b1 = SampleOf<Bits>(pb + right);
+        accumulator[i * 2] += (a0 + (b0 - a0) * t) * gain;
+        accumulator[i * 2 + 1] += (a1 + (b1 - a1) * t) * gain;
         position_ += step;
         if (position_ >= end) {
             if (looping_) {

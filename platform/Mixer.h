@@ -76,7 +76,8 @@ public:
     bool IsPlaying();
 
 private:
-    float SampleAt(uint64_t frame, int32_t channel) const;
+    template <int Bits>
+    void MixFrames(float* accumulator, uint32_t frames, int32_t outputRate);
 
     std::shared_ptr<Mixer> mixer_;
     const PcmFormat format_;

@@ -179,6 +179,12 @@ bool PeekMessage(Message& out) {
     return ThreadQueue().Remove(out, GetTickCount());
 }
 
+void WaitMessage(uint32_t maxMs) {
+    Current().PumpEvents();
+    const uint32_t ms = ThreadQueue().MsUntilReady(GetTickCount(), maxMs);
+    if (ms > 0) Current().WaitEvents(ms);
+}
+
 // The engine reads key messages only; no character messages are made.
 void TranslateMessage(const Message&) {}
 

@@ -90,6 +90,9 @@ public:
 
     // Delivers pending native events into the message queue; never waits.
     virtual void PumpEvents() {}
+    // Waits up to ms for native events and delivers them; returns early once
+    // the queue holds a message. A backend without events just sleeps.
+    virtual void WaitEvents(uint32_t ms) { Sleep(ms); }
 
     virtual WindowHandle CreateNativeWindow(const WindowDesc& desc) = 0;
     virtual void DestroyNativeWindow(WindowHandle window) = 0;
@@ -198,6 +201,9 @@ void PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr
 void PostQuitMessage(int exitCode);
 // Removes the next message if there is one; never waits.
 bool PeekMessage(Message& out);
+// Blocks until a message waits (input, a post, a paint, a due timer) or
+// maxMs passed, whichever is first; returns at once when one waits already.
+void WaitMessage(uint32_t maxMs);
 void TranslateMessage(const Message& message);
 intptr_t DispatchMessage(const Message& message);
 void SetTimer(WindowHandle window, uintptr_t id, uint32_t intervalMs);

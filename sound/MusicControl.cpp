@@ -108,6 +108,7 @@ void Sound::BgmPlay(const TrackLoader& load, int32_t track, int32_t fadeMs, bool
         QueuedTrack = track;  // opened now, played when the play-once track ends
         next->StopWorker();
         Guard lock(next->Lock);
+        next->ChannelEndState = EndRunning;  // it loops, whatever it last played
         LoadAndOpen(load, *next);
         return;
     }
@@ -235,6 +236,7 @@ void Sound::StartQueued() {
     queued->Owner = this;
     queued->Volume = BgmVolume;
     queued->Active = queued->Playing = 1;
+    queued->ChannelEndState = EndRunning;
     StartOpened(*queued);
 }
 
@@ -253,6 +255,9 @@ void Sound::SetBgmEnabled(const TrackLoader& load, int32_t on) {
         c->Active = c->Playing = 1;
         c->Volume = BgmVolume;
         c->FadeStep = 0;
+        // Reopened from its start: a play-once track still waiting to hand
+        // over plays once again, any other track loops.
+        c->ChannelEndState = HandOverPending == 1 ? EndPlayOnce : EndRunning;
         if (OpenStream(*c)) StartOpened(*c);
     } else if (on == 0) {
         BgmEnabled = 0;

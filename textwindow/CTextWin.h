@@ -68,15 +68,19 @@ public:
     // the page waits for a click first (the reveal) instead of starting a
     // new page at once (the layout).
     int BreakBeforeIfNeeded(const MessageText& text, bool waitForPage);
-    // The back buffer as the 800 x 600 frame the text is laid out in; no
-    // pixels when the buffer cannot hold the whole frame.
+    // The back buffer in its own size and stride, which every drawing is
+    // clipped to; no pixels without a back buffer.
     static FrameBuffer BackBufferFrame(CDraw& draw);
 
     // ---- page lifecycle (Page.cpp) ----
     void NewPage();
     void NewLine();
     void CommitPage();
+    // Begins the page wait, unless the page holds nothing yet.
     void BeginPageWait();
+    // Something is on the page: a line above the cursor's, or text on it
+    // (a one-line window has only line 0).
+    bool PageHasText() const { return Page.PageLineIndex != 0 || !Page.PageText.empty(); }
     void SuspendPageWait();
     void PlaceWaitIcon();
     void SetNovelMode();
@@ -258,6 +262,7 @@ private:
                    uint32_t frameTime);
     int EndRevealedLine();
     int LayoutChar(const MessageText& text);
+    int EndLaidOutLine();
     void SelectLayout(int32_t layout);
     const platform::LogFont& FontEntry(int32_t index) const;
 
@@ -280,4 +285,16 @@ private:
     std::array<ClassFonts, 3> classFonts_;
     std::unique_ptr<platform::Font> rubyFont_;
     std::array<GlyphCache, GlyphLayerCount> caches_;
+
+    // The smoothed path's blends composed per coverage count
+    // (textwindow/GlyphDraw.cpp): the text's and the shadow's tables, and the
+    // gradient rows of the last few colours (newest last).
+    struct GradedTables {
+        uint32_t colour = 0;
+        int32_t count = 0;
+        std::vector<std::array<ComposedTable, 3>> rows;
+    };
+    const std::array<ComposedTable, 3>& GradedRow(uint32_t colour, int32_t count, int32_t rows, int32_t row) const;
+    mutable std::array<ComposedChannels, 2> composed_;
+    mutable std::vector<GradedTables> graded_;
 };

@@ -6,8 +6,8 @@
 
 // A 24-bit bitmap the glyph code draws into: blue, green, red bytes, rows
 // bottom-up (screen row y is bitmap row height - 1 - y). The message window
-// lays its text out in an 800 x 600 frame; the back buffer and the window's
-// own bitmaps are at least that size.
+// lays its text out in the back buffer's own size (800 x 600 when the game
+// names none); every write is clipped to the bitmap.
 struct FrameBuffer {
     uint8_t* bits = nullptr;
     int32_t width = 0;

@@ -5,6 +5,7 @@
 // write is clipped to the frame.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "textwindow/CTextWin.h"
 
@@ -198,14 +199,24 @@ void CTextWin::BlendGradient(const FrameBuffer& frame, int32_t height, int32_t w
                              const GlyphEntry& entry, bool gradient) const {
     const bool graded = gradient && colour != kWhite;
     Gradient ramp(colour, graded ? int32_t(height * 0.8) : 0);
+    if (!frame.bits) return;
+    // The columns inside the frame.
+    const int32_t c0 = std::max(0, -GlyphX), c1 = std::min(width, frame.width - GlyphX);
     for (int32_t row = 0; row < height; ++row) {
         const uint32_t rowColour = !graded ? colour : ramp.InGradient(row) ? ramp.Colour() : kWhite;
-        const int32_t y = GlyphY + LineHeight - 1 - row;
-        for (int32_t col = 0; col < width; ++col) {
-            const int32_t x = GlyphX + col;
-            if (entry.pixels[size_t(row * width + col)] == 1 && frame.Contains(x, y)) Put(frame.At(x, y), rowColour);
-        }
         if (graded) ramp.Advance();
+        const int32_t y = GlyphY + LineHeight - 1 - row;
+        if (y < 0 || y >= frame.height || c0 >= c1) continue;
+        const uint8_t* ink = entry.pixels.data() + size_t(row) * size_t(width);
+        uint8_t* px = frame.At(GlyphX + c0, y);
+        const uint8_t b = BlueOf(rowColour), g = GreenOf(rowColour), r = RedOf(rowColour);
+        // A select by mask, not a branch: ink patterns defeat prediction.
+        for (int32_t col = c0; col < c1; ++col, px += 3) {
+            const uint8_t m = uint8_t(-int32_t(ink[col] == 1));
+            px[0] = uint8_t((px[0] & ~m) | (b & m));
+            px[1] = uint8_t((px[1] & ~m) | (g & m));
+            px[2] = uint8_t((px[2] & ~m) | (r & m));
+        }
     }
 }
 
@@ -224,54 +235,96 @@ void CTextWin::CountCoverage(uint32_t ink, GlyphEntry& entry) const {
         }
 }
 
+namespace {
+
+// 256 bytes of the value c: the table that puts c whatever the byte.
+const uint8_t* ConstantRow(uint8_t c) {
+    static const auto rows = [] {
+        auto r = std::make_unique<std::array<ColourTable, 256>>();
+        for (int c = 0; c < 256; ++c) (*r)[size_t(c)].fill(uint8_t(c));
+        return r;
+    }();
+    return (*rows)[c].data();
+}
+
+// One pass of a gradient row's blend on a byte: the ramp, then a step
+// towards the row's channel value.
+uint8_t GradedStep(uint8_t v, float step, float target) {
+    const float u = float(Ramp()[v]);
+    return ClampByte(u + step < target ? u + step : u - step);
+}
+
+}  // namespace
+
+const std::array<ComposedTable, 3>& CTextWin::GradedRow(uint32_t colour, int32_t count, int32_t rows,
+                                                         int32_t row) const {
+    auto it = std::find_if(graded_.begin(), graded_.end(),
+                           [&](const GradedTables& g) { return g.colour == colour && g.count == count; });
+    if (it == graded_.end()) {
+        constexpr size_t kKept = 4;
+        if (graded_.size() >= kKept) graded_.erase(graded_.begin());
+        it = graded_.insert(graded_.end(), GradedTables{colour, count, {}});
+    }
+    if (int32_t(it->rows.size()) <= row) {
+        // Rows are built in order; the shade walks down to the first new one.
+        Gradient shade(colour, count);
+        for (size_t r = 0; r < it->rows.size(); ++r) shade.Advance();
+        it->rows.reserve(size_t(rows));
+        while (int32_t(it->rows.size()) <= row) {
+            std::array<ComposedTable, 3>& tables = it->rows.emplace_back();
+            for (int i = 0; i < 3; ++i) {
+                const float step = shade.Step(i), target = float(shade.Channel(i));
+                Compose(tables[size_t(i)], [=](uint8_t v) { return GradedStep(v, step, target); });
+            }
+            shade.Advance();
+        }
+    }
+    return it->rows[size_t(row)];
+}
+
+// Each pixel of coverage k takes its layer's blend k times (a composed table
+// each); full coverage puts the colour.
 void CTextWin::BlendCoverage(const FrameBuffer& frame, int32_t rows, int32_t columns, uint32_t colour,
                              int32_t levels, const ColourTable* tables, const GlyphEntry& entry,
                              bool gradient) const {
-    const int32_t outRows = (rows + 3) / 4, outCols = (columns + 3) / 4;
+    const int32_t width = EdgeWidth + CellWidth;
+    const int32_t outRows = std::min((rows + 3) / 4, LineHeight), outCols = std::min((columns + 3) / 4, width);
     const int32_t count = int32_t(LineHeight * 0.8);
     const bool graded = gradient && colour != kWhite && count > 0;
     const int32_t gradedRows = (int32_t(rows * 0.75) + 3) / 4;
-    const ColourTable& ramp = Ramp();
+    static const ComposedTable* const kWhiteRamp = [] {
+        static ComposedTable ramp;
+        Compose(ramp, [](uint8_t v) { return Ramp()[v]; });
+        return &ramp;
+    }();
+    const ComposedTable* plain = graded ? nullptr : composed_[tables == ColourTables.data() ? 0 : 1].For(tables);
     Gradient shade(colour, count);
+    // The columns inside the frame.
+    const int32_t c0 = std::max(0, -GlyphX), c1 = std::min(outCols, frame.width - GlyphX);
+    if (!frame.bits) return;
 
-    for (int32_t row = 0; row < outRows && row < LineHeight; ++row) {
+    for (int32_t row = 0; row < outRows; ++row) {
         const int32_t y = GlyphY + LineHeight - 1 - row;
-        for (int32_t col = 0; col < outCols && col < EdgeWidth + CellWidth; ++col) {
-            const int32_t x = GlyphX + col;
-            const int32_t k = entry.pixels[size_t(row * (EdgeWidth + CellWidth) + col)];
-            if (k == 0 || !frame.Contains(x, y)) continue;
-            uint8_t* px = frame.At(x, y);
-            if (!graded) {
-                if (k >= levels) {
-                    Put(px, colour);
-                    continue;
-                }
-                for (int32_t n = 0; n < k; ++n)
-                    for (int i = 0; i < 3; ++i) px[i] = tables[i][px[i]];
-            } else if (row < gradedRows) {
-                if (k >= levels) {
-                    Put(px, shade.Colour());
-                    continue;
-                }
-                for (int i = 0; i < 3; ++i) {
-                    uint8_t v = px[i];
-                    const float s = shade.Step(i), t = float(shade.Channel(i));
-                    for (int32_t n = 0; n < k; ++n) {
-                        const float u = float(ramp[v]);
-                        v = ClampByte(u + s < t ? u + s : u - s);
-                    }
-                    px[i] = v;
-                }
-            } else {
-                if (k >= levels) {
-                    Put(px, kWhite);
-                    continue;
-                }
-                for (int32_t n = 0; n < k; ++n)
-                    for (int i = 0; i < 3; ++i) px[i] = ramp[px[i]];
-            }
-        }
+        const bool inGradient = graded && row < gradedRows;
+        const ComposedTable* t = !graded ? plain : inGradient ? GradedRow(colour, count, gradedRows, row).data() : nullptr;
+        const uint32_t full = !graded ? colour : inGradient ? shade.Colour() : kWhite;
         if (graded) shade.Advance();
+        if (y < 0 || y >= frame.height) continue;
+        // Per channel and count the table to look up: the composed blend
+        // below the levels, a constant of the full colour from there.
+        const uint8_t fullChannel[3] = {BlueOf(full), GreenOf(full), RedOf(full)};
+        const uint8_t* lut[3][17];
+        for (int i = 0; i < 3; ++i)
+            for (int32_t n = 0; n < 17; ++n)
+                lut[i][n] = n >= levels ? ConstantRow(fullChannel[i]) : (t ? t[i] : *kWhiteRamp).Times[size_t(n)].data();
+        const uint8_t* k = entry.pixels.data() + size_t(row) * size_t(width);
+        uint8_t* px = frame.At(GlyphX + c0, y);
+        for (int32_t col = c0; col < c1; ++col, px += 3) {
+            const size_t n = std::min<size_t>(k[col], 16);
+            px[0] = lut[0][n][px[0]];
+            px[1] = lut[1][n][px[1]];
+            px[2] = lut[2][n][px[2]];
+        }
     }
 }
 

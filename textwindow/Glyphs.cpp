@@ -1,5 +1,7 @@
 #include "textwindow/Glyphs.h"
 
+#include <algorithm>
+
 int GlyphClass(uint32_t code) {
     if ((code > 0x8140 && code <= 0x829A) || (code >= 0x8340 && code <= 0x878F)) return 1;
     if (code >= 0x829F && code <= 0x82F1) return 0;
@@ -7,17 +9,22 @@ int GlyphClass(uint32_t code) {
 }
 
 GlyphEntry* GlyphCache::Find(uint32_t code) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->code != code) continue;
-        entries_.splice(entries_.begin(), entries_, it);
-        return &entries_.front();
-    }
-    return nullptr;
+    auto hit = index_.find(code);
+    if (hit == index_.end()) return nullptr;
+    entries_.splice(entries_.begin(), entries_, hit->second);
+    return &entries_.front();
 }
 
 GlyphEntry& GlyphCache::Insert(uint32_t code, size_t byteCount) {
-    if (entries_.size() >= kCapacity) entries_.pop_back();
+    if (entries_.size() >= kCapacity) {
+        // An older twin of a code leaves the index to the newer entry.
+        auto last = std::prev(entries_.end());
+        auto indexed = index_.find(last->code);
+        if (indexed != index_.end() && indexed->second == last) index_.erase(indexed);
+        entries_.pop_back();
+    }
     entries_.push_front(GlyphEntry{std::vector<uint8_t>(byteCount, 0), code});
+    index_[code] = entries_.begin();
     return entries_.front();
 }
 
@@ -34,4 +41,14 @@ const ColourTable& Ramp() {
         return t;
     }();
     return ramp;
+}
+
+const ComposedTable* ComposedChannels::For(const ColourTable* tables) {
+    if (built_ && std::equal(source_.begin(), source_.end(), tables)) return composed_.data();
+    for (size_t i = 0; i < 3; ++i) {
+        source_[i] = tables[i];
+        Compose(composed_[i], [&t = source_[i]](uint8_t v) { return t[v]; });
+    }
+    built_ = true;
+    return composed_.data();
 }

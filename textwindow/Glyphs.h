@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <unordered_map>
 #include <vector>
 
 // Glyph classes, cached glyph cells and the colour tables of the message
@@ -19,7 +20,8 @@ struct GlyphEntry {
     uint32_t code = 0;
 };
 
-// Cached cells keyed by character code, the most recently used first.
+// Cached cells keyed by character code, the most recently used first; a
+// code is found through a hash of the list's nodes.
 class GlyphCache {
 public:
     static constexpr size_t kCapacity = 500;
@@ -29,13 +31,18 @@ public:
     // Drops the least recently used entry when full, then adds a new one of
     // byteCount zero bytes at the front.
     GlyphEntry& Insert(uint32_t code, size_t byteCount);
-    void Clear() { entries_.clear(); }
+    void Clear() {
+        entries_.clear();
+        index_.clear();
+    }
     size_t Size() const { return entries_.size(); }
     const GlyphEntry& Front() const { return entries_.front(); }
     const GlyphEntry& Back() const { return entries_.back(); }
 
 private:
     std::list<GlyphEntry> entries_;
+    // Each code's front-most entry, so a lookup does not walk the list.
+    std::unordered_map<uint32_t, std::list<GlyphEntry>::iterator> index_;
 };
 
 // The six caches of CTextWin, in order.
@@ -54,6 +61,30 @@ using ColourTable = std::array<uint8_t, 256>;
 ColourTable MakeColourTable(uint8_t c);
 // L[k] = 31 + k - k / 8, the smoothed gradient's ramp.
 const ColourTable& Ramp();
+
+// A byte map applied 0..16 times over (Times[k][v]): a coverage count k
+// blends a smoothed pixel in one look-up instead of k.
+struct ComposedTable {
+    std::array<ColourTable, 17> Times;
+};
+template <class Step>
+void Compose(ComposedTable& c, Step step) {
+    for (int v = 0; v < 256; ++v) c.Times[0][size_t(v)] = uint8_t(v);
+    for (size_t k = 1; k < c.Times.size(); ++k)
+        for (int v = 0; v < 256; ++v) c.Times[k][size_t(v)] = step(c.Times[k - 1][size_t(v)]);
+}
+
+// The composed tables of three channel tables, built again only when the
+// tables they came from change.
+class ComposedChannels {
+public:
+    const ComposedTable* For(const ColourTable* tables);
+
+private:
+    std::array<ColourTable, 3> source_{};
+    bool built_ = false;
+    std::array<ComposedTable, 3> composed_{};
+};
 
 // Colours are 0x00BBGGRR.
 constexpr uint32_t MakeColour(uint8_t r, uint8_t g, uint8_t b) {

@@ -45,13 +45,8 @@ int CTextWin::LayoutMessage(CDraw&, platform::WindowHandle window, ScriptRecord&
     Log.ClearJustAdded();
     const MessageText text = MessageText::Of(line);
     for (;;) {
-        if (Page.RevealPos >= text.n) {
-            // A ruby group ended the line.
-            NewLine();
-            AppendLineEnd(Page.PageText);
-            Page.RevealPos = 0;
-            return 0;
-        }
+        // A ruby group ended the line: it ends as after a last character.
+        if (Page.RevealPos >= text.n) return EndLaidOutLine();
         RubyGroup group;
         if (ReadRubyGroup(text, Page.RevealPos, group)) {
             RevealRuby(text, group, nullptr, window, false);
@@ -73,14 +68,7 @@ int CTextWin::LayoutChar(const MessageText& text) {
     Page.PageText += char(pair);
     Page.TextDrawn = 1;
     const bool bottom = Page.CursorY + LineHeight + LineSpacing >= Page.TextRectBottom;
-    if (text.IsLastPair(pos)) {
-        PlaceWaitIcon();
-        NewLine();
-        AppendLineEnd(Page.PageText);
-        if (Page.CursorY + LineHeight + LineSpacing >= Page.TextRectBottom) Page.CursorX = Page.TextRectLeft;
-        Page.RevealPos = 0;
-        return 0;
-    }
+    if (text.IsLastPair(pos)) return EndLaidOutLine();
     Page.RevealPos += 2;
     if (Page.CursorX + 2 * (EdgeWidth + CellWidth) >= Page.TextRectRight) {
         if (bottom) Page.CursorX = Page.TextRectLeft;
@@ -94,6 +82,17 @@ int CTextWin::LayoutChar(const MessageText& text) {
     }
     Page.CursorX += CharSpacing + CellWidth;
     return -1;
+}
+
+// The end of a laid-out line: the mark, a new line and the stored line end,
+// as the reveal ends it but without a page wait.
+int CTextWin::EndLaidOutLine() {
+    PlaceWaitIcon();
+    NewLine();
+    AppendLineEnd(Page.PageText);
+    if (Page.CursorY + LineHeight + LineSpacing >= Page.TextRectBottom) Page.CursorX = Page.TextRectLeft;
+    Page.RevealPos = 0;
+    return 0;
 }
 
 int CTextWin::RedrawPage(CDraw& draw, platform::WindowHandle window) {

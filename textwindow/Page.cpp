@@ -28,7 +28,7 @@ void CTextWin::CommitPage() {
 }
 
 void CTextWin::BeginPageWait() {
-    if (Page.PageLineIndex == 0) return;
+    if (!PageHasText()) return;
     Page.PageWait = 1;
     Page.PageEndPending = 1;
     if (MsPerChar != MsPerCharSetting) MsPerChar = MsPerCharSetting;

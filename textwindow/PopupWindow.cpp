@@ -72,6 +72,11 @@ void PopupWindow::LoadExtraState() {
     for (int32_t* v : {&BoxWidth, &TextHeight, &TextLeft, &TextTop, &TextRight, &TextBottom, &Measured, &X, &Y,
                        &RowHeight, &Centred})
         ReadInt(*v);
+    for (int32_t* v : {&BoxWidth, &TextHeight, &TextLeft, &TextTop, &TextRight, &TextBottom, &X, &Y})
+        *v = std::clamp(*v, -kMaxCoordinate, kMaxCoordinate);
+    RowHeight = std::clamp(RowHeight, 0, kMaxCoordinate);
+    Measured = Measured == 1 ? 1 : 0;
+    Centred = Centred == 1 ? 1 : 0;
 }
 
 void PopupWindow::SliceFramePicture() {
@@ -86,9 +91,9 @@ void PopupWindow::SliceFramePicture() {
             PicturePtr piece = CPicture::New();
             piece->Create(0, 0, border, border);
             piece->Flags = frame->Flags;
-            // Square row i from the top; picture rows are stored bottom-up.
-            const int32_t bottomRow = frame->Height - (i + 1) * border;
-            CopySquare(*frame, *piece, j * border, bottomRow, border);
+            // Square row i in the picture's storage order (bottom-up), the
+            // order the framed box counts its pieces in: row 0 is the bottom.
+            CopySquare(*frame, *piece, j * border, i * border, border);
             FramePieces.push_back(std::move(piece));
         }
     PiecesCut = 1;
@@ -96,6 +101,9 @@ void PopupWindow::SliceFramePicture() {
 
 int PopupWindow::MeasureBox(platform::WindowHandle, int32_t charWidth, int32_t lineHeight) {
     if (Measured == 1) return -1;
+    // The script's position, held so that the border sums stay in range.
+    X = std::clamp(X, -kMaxCoordinate, kMaxCoordinate);
+    Y = std::clamp(Y, -kMaxCoordinate, kMaxCoordinate);
     int32_t rows = 0, height = 0, maxWidth = 0;
     for (const std::string& text : Texts) {
         maxWidth = std::max(maxWidth, FirstLinePairs(text) * charWidth);

@@ -7,8 +7,9 @@
 #include "textwindow/SelectWin.h"
 
 // A choice shown in a framed box of its own on the top layer. The frame
-// picture "P:" is cut into nine border x border pieces (row by row) that
-// the compositor assembles into the box.
+// picture "P:" is cut into nine border x border pieces (row by row in the
+// picture's bottom-up storage order) that the compositor assembles into the
+// box in that same order.
 class PopupWindow : public CSelectWin {
 public:
     PopupWindow() = default;

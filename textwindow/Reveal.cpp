@@ -24,12 +24,11 @@ std::string PlainBytes(const MessageText& text, int32_t from, int32_t to) {
 
 FrameBuffer CTextWin::BackBufferFrame(CDraw& draw) {
     FrameBuffer frame;
-    const uint64_t size = uint64_t(draw.ScreenWidth) * uint64_t(draw.ScreenHeight) * 3;
-    if (!draw.Pixels || size < uint64_t(CDraw::kFrameStride) * CDraw::kFrameHeight) return frame;
+    if (!draw.Pixels || draw.ScreenWidth <= 0 || draw.ScreenHeight <= 0) return frame;
     frame.bits = draw.Pixels;
-    frame.width = CDraw::kFrameWidth;
-    frame.height = CDraw::kFrameHeight;
-    frame.stride = CDraw::kFrameStride;
+    frame.width = draw.ScreenWidth;
+    frame.height = draw.ScreenHeight;
+    frame.stride = draw.ScreenWidth * 3;
     return frame;
 }
 
@@ -79,6 +78,7 @@ int CTextWin::EndRevealedLine() {
 
 void CTextWin::RevealRuby(const MessageText& text, const RubyGroup& group, const FrameBuffer* frame,
                           platform::WindowHandle window, bool pageWait) {
+    const bool pageHadText = PageHasText();
     Page.PageText += PlainBytes(text, Page.RevealPos, group.end);
     Page.RevealPos = group.end;
     const int32_t advance = (CellWidth + CharSpacing) * group.b / group.r;
@@ -90,7 +90,7 @@ void CTextWin::RevealRuby(const MessageText& text, const RubyGroup& group, const
         } else {
             PlaceWaitIcon();
             Page.CursorX = Page.TextRectLeft;
-            if (pageWait && Page.PageLineIndex != 0) {
+            if (pageWait && pageHadText) {
                 Page.PageWait = 1;
                 Page.PageEndPending = 1;
                 MsPerChar = MsPerCharSetting;
@@ -190,7 +190,7 @@ int CTextWin::BreakBeforeIfNeeded(const MessageText& text, bool waitForPage) {
     if (breakClass == 0) return 0;
     if (Page.CursorX + 2 * (CellWidth + CharSpacing) < Page.TextRectRight) return 0;
     if (Page.PageLineIndex >= MaxLineIndex) {
-        if (waitForPage && Page.PageLineIndex != 0) {
+        if (waitForPage && PageHasText()) {
             // The pair goes to the next page with the character before it:
             // the page waits first, and the click clears the window.
             PlaceWaitIcon();

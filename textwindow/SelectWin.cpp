@@ -81,10 +81,12 @@ void CSelectWin::ReadRows() {
     ReadInt(n);
     Texts.clear();
     // Each text needs at least its four length bytes: a count beyond what
-    // the block can hold is damaged and ends the list.
-    for (int32_t i = 0; i < n && Buffer().size() - ReadCursor() >= 4 && Texts.size() < kMaxRows; ++i) {
+    // the block can hold is damaged and ends the list. Texts past the row
+    // limit are read and dropped, so that the fields after them line up.
+    for (int32_t i = 0; i < n && Buffer().size() - ReadCursor() >= 4; ++i) {
         std::string text;
         ReadText(text);
+        if (Texts.size() >= kMaxRows) continue;
         if (text.size() > kMaxTextBytes) text.resize(kMaxTextBytes);
         Texts.push_back(std::move(text));
     }

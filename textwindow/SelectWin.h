@@ -14,6 +14,9 @@ public:
     // Rows and bytes one choice may hold; further rows and text are dropped.
     static constexpr size_t kMaxRows = 64;
     static constexpr size_t kMaxTextBytes = 4096;
+    // Saved positions and sizes beyond this lie far off any screen; a saved
+    // block's values are held to it so that their sums cannot overflow.
+    static constexpr int32_t kMaxCoordinate = 1 << 16;
 
     CSelectWin() = default;
 

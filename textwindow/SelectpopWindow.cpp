@@ -1,5 +1,7 @@
 #include "textwindow/SelectpopWindow.h"
 
+#include <algorithm>
+
 #include "textwindow/PopupWindow.h"
 
 void SelectpopWindow::CopyFrom(const SelectpopWindow& other) {
@@ -31,6 +33,10 @@ void SelectpopWindow::LoadExtraState() {
     for (int32_t* v : {&Reserved1, &Reserved2, &BoxLeft, &BoxTop, &BoxRight, &BoxBottom, &Reserved3, &X, &Y,
                        &RowHeight, &SlotCount})
         ReadInt(*v);
+    for (int32_t* v : {&BoxLeft, &BoxTop, &BoxRight, &BoxBottom, &X, &Y})
+        *v = std::clamp(*v, -kMaxCoordinate, kMaxCoordinate);
+    RowHeight = std::clamp(RowHeight, 0, kMaxCoordinate);
+    SlotCount = std::clamp(SlotCount, 0, int32_t(kMaxRows));
 }
 
 void SelectpopWindow::PlaceBoxPicture() {

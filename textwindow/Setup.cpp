@@ -7,14 +7,22 @@
 namespace {
 
 constexpr int32_t kMinFontSize = 2;
-constexpr int32_t kMaxFontSize = 150;  // four times it must fit the scratch bitmap's 600 rows
+constexpr int32_t kMaxFontSize = 150;  // four times it must fit the scratch bitmap
 constexpr int32_t kMaxEdgeWidth = 150;
+constexpr int32_t kMaxScreenSide = 4096;
 
 platform::Rect ClampRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t w, int32_t h) {
     platform::Rect r{std::clamp(left, 0, w), std::clamp(top, 0, h), std::clamp(right, 0, w), std::clamp(bottom, 0, h)};
     r.right = std::max(r.right, r.left);
     r.bottom = std::max(r.bottom, r.top);
     return r;
+}
+
+// The game's screen side ("W:" or "H:") as the back buffer takes it; the
+// usual frame side when the definitions name none.
+int32_t ScreenSide(const SystemDefinitions& defs, const char* key, int32_t usual) {
+    const int32_t side = defs.Get(key);
+    return side > 0 ? std::min(side, kMaxScreenSide) : usual;
 }
 
 }  // namespace
@@ -48,11 +56,12 @@ void CTextWin::Setup(const SystemDefinitions& defs, std::string_view rec2, std::
         }
     }
     if (!TextDc.HasBitmap()) {
-        const int32_t w = std::max(defs.Get("W:"), FrameBuffer::kFrameWidth);
-        const int32_t h = std::max(defs.Get("H:"), FrameBuffer::kFrameHeight);
+        const int32_t w = ScreenSide(defs, "W:", FrameBuffer::kFrameWidth);
+        const int32_t h = ScreenSide(defs, "H:", FrameBuffer::kFrameHeight);
         TextDc.Create(w, h);
         // Room for a four-times cell.
-        ScratchDc.Create(std::max(w, 4 * (EdgeWidth + FontSize)), std::max(h, 4 * FontSize));
+        ScratchDc.Create(std::max({w, FrameBuffer::kFrameWidth, 4 * (EdgeWidth + FontSize)}),
+                         std::max({h, FrameBuffer::kFrameHeight, 4 * FontSize}));
         CreateFonts(mainWindow);
     }
     if (lzw) LoadWaitMark(*lzw, defs);
@@ -66,8 +75,8 @@ void CTextWin::Setup(const SystemDefinitions& defs, std::string_view rec2, std::
 }
 
 void CTextWin::ApplyDefinitions(const SystemDefinitions& defs) {
-    const int32_t w = std::max(defs.Get("W:"), FrameBuffer::kFrameWidth);
-    const int32_t h = std::max(defs.Get("H:"), FrameBuffer::kFrameHeight);
+    const int32_t w = ScreenSide(defs, "W:", FrameBuffer::kFrameWidth);
+    const int32_t h = ScreenSide(defs, "H:", FrameBuffer::kFrameHeight);
     FontSize = std::clamp(defs.Get("F:"), kMinFontSize, kMaxFontSize);
     EdgeWidth = std::clamp(defs.Get("N:"), 0, kMaxEdgeWidth);
     LineHeight = FontSize;  // also without a font

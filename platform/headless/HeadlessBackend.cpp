@@ -41,6 +41,33 @@ void HeadlessBackend::Wheel(int notches) {
     Inject(WM_MOUSEWHEEL, uintptr_t(uint32_t(int16_t(notches * WHEEL_DELTA)) << 16), 0);
 }
 
+void HeadlessBackend::InjectAt(uint32_t tick, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    auto at = std::upper_bound(scheduled_.begin(), scheduled_.end(), tick,
+                               [](uint32_t t, const ScheduledInput& s) { return t < s.tick; });
+    scheduled_.insert(at, ScheduledInput{tick, message, wParam, lParam});
+}
+
+void HeadlessBackend::DeliverScheduled() {
+    while (!scheduled_.empty() && int32_t(now_ - scheduled_.front().tick) >= 0) {
+        const ScheduledInput s = scheduled_.front();
+        scheduled_.erase(scheduled_.begin());
+        Inject(s.message, s.wParam, s.lParam);
+    }
+}
+
+void HeadlessBackend::PumpEvents() { DeliverScheduled(); }
+
+void HeadlessBackend::WaitEvents(uint32_t ms) {
+    waits.push_back(ms);
+    const uint32_t end = now_ + ms;
+    if (!scheduled_.empty() && int32_t(end - scheduled_.front().tick) >= 0 &&
+        int32_t(scheduled_.front().tick - now_) > 0)
+        now_ = scheduled_.front().tick;
+    else
+        now_ = end;
+    DeliverScheduled();
+}
+
 void HeadlessBackend::CloseBox() { Inject(WM_CLOSE); }
 
 void HeadlessBackend::MenuCommand(uint32_t id) { Inject(WM_COMMAND, id, 0); }

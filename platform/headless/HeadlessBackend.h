@@ -45,6 +45,11 @@ public:
     // Clock.
     uint32_t TickCount() override { return now_; }
     void Sleep(uint32_t ms) override { now_ += ms; }
+    // Moves the clock on by ms, or only up to the first input scheduled in
+    // that time, which it then delivers. Every wait is logged (ms asked).
+    void WaitEvents(uint32_t ms) override;
+    void PumpEvents() override;
+    std::vector<uint32_t> waits;
     void Advance(uint32_t ms) { now_ += ms; }
     void SetTick(uint32_t tick) { now_ = tick; }
     std::string ModuleFileName() override { return moduleFileName; }
@@ -69,6 +74,8 @@ public:
     void RightClick(int x, int y);
     void Wheel(int notches);  // positive turns away from the player
     void CloseBox();          // the window manager's close request
+    // Input that arrives when the clock reaches tick (stamped with tick).
+    void InjectAt(uint32_t tick, uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
     void MenuCommand(uint32_t id);
 
     // Message boxes: the answers given in order; an unscripted box gets its
@@ -132,6 +139,14 @@ public:
     static constexpr int32_t kMenuBar = 20;
 
 private:
+    struct ScheduledInput {
+        uint32_t tick;
+        uint32_t message;
+        uintptr_t wParam;
+        intptr_t lParam;
+    };
+    std::vector<ScheduledInput> scheduled_;  // in tick order
+    void DeliverScheduled();
     Window* Find(WindowHandle h);
     void FitClientToFrame(Window& w);
     bool changed_ = false;

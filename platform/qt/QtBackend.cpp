@@ -1,13 +1,17 @@
 #include "platform/qt/QtBackend.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
 #include <QIcon>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
 #include <clocale>
+#include <cstdlib>
 
+#include "platform/MessageQueue.h"
 #include "platform/Text.h"
 #include "platform/qt/ModalBoxes.h"
 #include "platform/qt/QtBackendImpl.h"
@@ -33,6 +37,18 @@ QtBackend::~QtBackend() {
 }
 
 void QtBackend::PumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+// A precise single-shot timer bounds the wait; any native event that puts a
+// message into the queue ends it sooner.
+void QtBackend::WaitEvents(uint32_t ms) {
+    const QDeadlineTimer deadline(qint64(ms), Qt::PreciseTimer);
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.setSingleShot(true);
+    wake.start(int(ms));
+    while (!deadline.hasExpired() && ThreadQueue().MsUntilReady(GetTickCount(), 1) > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 WindowHandle QtBackend::CreateNativeWindow(const WindowDesc& desc) {
     const WindowHandle h = impl_->next++;
@@ -117,10 +133,22 @@ void QtBackend::FillWindowRect(WindowHandle window, const Rect& rect, uint32_t r
     if (MainWindow* w = impl_->Find(window)) w->Client().ImageChanged(qt::FillImageRect(w->Client().Image(), rect, rgb));
 }
 
+namespace {
+
+// The start-up benchmark (bench/startup.sh) times the program up to its first
+// frame: with VELAMOR_QUIT_AT_FIRST_FRAME set it ends there.
+void QuitAtFirstFrameIfAsked() {
+    static const bool asked = std::getenv("VELAMOR_QUIT_AT_FIRST_FRAME") != nullptr;
+    if (asked) std::_Exit(0);
+}
+
+}  // namespace
+
 void QtBackend::CopyToWindow(WindowHandle window, int32_t dx, int32_t dy, int32_t cw, int32_t ch,
                              const PixelView& src, int32_t sx, int32_t sy) {
     if (MainWindow* w = impl_->Find(window))
         w->Client().ImageChanged(qt::CopyBottomUp(w->Client().Image(), dx, dy, cw, ch, src, sx, sy));
+    if (cw > 0 && ch > 0) QuitAtFirstFrameIfAsked();
 }
 
 void QtBackend::StretchToWindow(WindowHandle window, const Rect& dst, const PixelView& src, const Rect& srcRect) {

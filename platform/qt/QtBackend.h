@@ -17,6 +17,8 @@ public:
     QtBackend& operator=(const QtBackend&) = delete;
 
     void PumpEvents() override;
+    // Blocks in Qt's event loop until input or a timer arrives, or ms pass.
+    void WaitEvents(uint32_t ms) override;
 
     WindowHandle CreateNativeWindow(const WindowDesc& desc) override;
     void DestroyNativeWindow(WindowHandle window) override;

@@ -52,3 +52,30 @@ TEST_F(QueueTest, ModalBoxKeepsDispatchingTimersButNotInput) {
     EXPECT_EQ(counter.clicks, 0);
     DestroyWindow(h);
 }
+
+// The wait ends at the first of: a message already waiting, input arriving,
+// a timer falling due, the longest wait.
+TEST_F(QueueTest, WaitMessageEndsOnInputTimerOrItsLimit) {
+    const uint32_t t0 = GetTickCount();
+    PostMessage(7, WM_USER, 0, 0);
+    WaitMessage(50);
+    EXPECT_EQ(GetTickCount(), t0) << "a waiting message ends the wait at once";
+    Message m;
+    ASSERT_TRUE(PeekMessage(m));
+
+    WaitMessage(50);
+    EXPECT_EQ(GetTickCount(), t0 + 50) << "nothing comes: the whole wait";
+
+    backend->InjectAt(t0 + 55, WM_LBUTTONDOWN, 1, MakeLParam(3, 4));
+    WaitMessage(50);
+    EXPECT_EQ(GetTickCount(), t0 + 55) << "input five ms in ends it then";
+    ASSERT_TRUE(PeekMessage(m));
+    EXPECT_EQ(m.message, uint32_t(WM_LBUTTONDOWN));
+    EXPECT_EQ(m.time, t0 + 55);
+
+    SetTimer(7, 1, 7);
+    WaitMessage(50);
+    EXPECT_EQ(GetTickCount(), t0 + 62) << "the timer's due tick ends it";
+    ASSERT_TRUE(PeekMessage(m));
+    EXPECT_EQ(m.message, uint32_t(WM_TIMER));
+}

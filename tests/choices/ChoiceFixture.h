@@ -6,7 +6,7 @@
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TextWindowFixture.h"
 
-// An engine with an 800 x 600 back buffer of eight layers on black, a message
+// An engine with an 800 x 600 back buffer (or another size, Start) of eight layers on black, a message
 // window with the block font (cells 19 wide, advance 20, lines 20 high and
 // 24 apart, text area (0, 0)-(200, 100)), a pop-up frame of 10 x 10 pieces
 // in kFrameColour and slot pictures 1 ("S:", kMarkedColour) and 2 ("US:",
@@ -57,29 +57,36 @@ inline PicturePtr SolidPicture(int32_t w, int32_t h, const uint8_t* bgr, int32_t
 class ChoiceTest : public HeadlessTest {
 protected:
     void SetUp() override {
-        using namespace choicefixture;
         HeadlessTest::SetUp();
+        Start(800, 600, textfixture::Definitions());
+    }
+    // A fresh engine with a w x h back buffer and a window set up from defs
+    // (whose "W:" and "H:" become w and h).
+    void Start(int32_t w, int32_t h, SystemDefinitions defs) {
+        using namespace choicefixture;
         m = std::make_unique<MainExecutive>();
         m->NV = 10;
         for (int i = 0; i <= m->NV; ++i) m->NormalVariables[i] = 0;
         m->EngineRunning = 1;
         m->Draw.BackgroundColour = 0;
-        m->Draw.CreateBackBuffer(800, 600, 8);
+        m->Draw.CreateBackBuffer(w, h, 8);
         m->Draw.LayerCount = 8;
-        CTextWin& w = m->TextWin;
-        w.Fonts.Enumerate = [] {
+        defs.Set("W:", w);
+        defs.Set("H:", h);
+        CTextWin& win = m->TextWin;
+        win.Fonts.Enumerate = [] {
             return std::vector<platform::FontFace>{{"Block", "Block", platform::TRUETYPE_FONTTYPE, 128}};
         };
-        w.Fonts.Create = [](const platform::LogFont& lf) { return std::make_unique<InkFont>(lf.height); };
-        w.Setup(textfixture::Definitions(), "", "", "", 0);
-        w.Shown = 1;
-        w.FrameRect = {0, 0, 220, 120};
-        w.Popup.FramePicture = SolidPicture(30, 30, kFrameBytes, 50);
-        w.Popup.SliceFramePicture();
+        win.Fonts.Create = [](const platform::LogFont& lf) { return std::make_unique<InkFont>(lf.height); };
+        win.Setup(defs, "", "", "", 0);
+        win.Shown = 1;
+        win.FrameRect = {0, 0, 220, 120};
+        win.Popup.FramePicture = SolidPicture(30, 30, kFrameBytes, 50);
+        win.Popup.SliceFramePicture();
         m->Archives.SetPicture(1, SolidPicture(100, 30, kMarkedBytes, 1));
         m->Archives.SetPicture(2, SolidPicture(100, 30, kSlotBytes, 2));
-        w.Selectpop.HighlightNumber = 1;
-        w.Selectpop.NormalNumber = 2;
+        win.Selectpop.HighlightNumber = 1;
+        win.Selectpop.NormalNumber = 2;
     }
     void TearDown() override {
         m.reset();
@@ -98,7 +105,8 @@ protected:
         for (int i = 0; i < steps && m->EngineRunning; ++i) m->Step(0, nullptr);
     }
     const uint8_t* Pixel(int32_t x, int32_t y) const {
-        return m->Draw.Pixels + (size_t(599 - y) * 800 + size_t(x)) * 3;
+        const CDraw& d = m->Draw;
+        return d.Pixels + (size_t(d.ScreenHeight - 1 - y) * size_t(d.ScreenWidth) + size_t(x)) * 3;
     }
     bool PixelIs(int32_t x, int32_t y, const uint8_t* bgr) const {
         const uint8_t* p = Pixel(x, y);

@@ -171,3 +171,70 @@ TEST_F(ChoiceTest, WindowStateBlocksRoundTrip) {
     EXPECT_LE(short_.Texts.size(), 1u);
     EXPECT_EQ(short_.CancelValue, 5) << "a missing int keeps its value";
 }
+
+namespace {
+// A state block of ints and counted texts.
+struct Block {
+    std::vector<uint8_t> bytes;
+    Block& Int(int32_t v) {
+        for (int k = 0; k < 4; ++k) bytes.push_back(uint8_t(uint32_t(v) >> (8 * k)));
+        return *this;
+    }
+    Block& Text(const std::string& t) {
+        Int(int32_t(t.size()));
+        bytes.insert(bytes.end(), t.begin(), t.end());
+        return *this;
+    }
+    template <typename W>
+    void Into(W& w) const {
+        w.SetBlock(bytes.data(), int32_t(bytes.size()));
+    }
+};
+}  // namespace
+
+TEST_F(ChoiceTest, DamagedChoiceBlocksAreBounded) {
+    // 70 texts: 64 rows are kept and the fields after the texts still line up.
+    Block rows;
+    rows.Int(70);
+    for (int i = 0; i < 70; ++i) rows.Text(Chars("ab") + "\xFE");
+    rows.Int(2).Int(4).Int(-2);                                // values
+    rows.Int(1).Int(2).Int(6).Int(30).Int(8).Int(1);            // ready .. continued
+    CSelectWin w;
+    rows.Into(w);
+    w.LoadState();
+    EXPECT_EQ(w.Texts.size(), 64u);
+    EXPECT_EQ(w.Values, (std::vector<int32_t>{4, -2}));
+    EXPECT_EQ(w.AnswerVariable, 6);
+    EXPECT_EQ(w.CancelValue, 8);
+    EXPECT_EQ(w.Continued, 1);
+
+    // Positions, sizes and the slot count at the ends of the int range.
+    constexpr int32_t kBig = INT32_MAX, kSmall = INT32_MIN, kMax = CSelectWin::kMaxCoordinate;
+    SelectpopWindow& list = m->TextWin.Selectpop;
+    Block slots;
+    for (int32_t v : {0, 0, kBig, kSmall, kBig, kBig, 0, kBig, kSmall, kBig, kBig}) slots.Int(v);
+    slots.Into(list);
+    list.LoadExtraState();
+    EXPECT_EQ(list.SlotCount, 64);
+    EXPECT_EQ(list.RowHeight, kMax);
+    EXPECT_EQ(list.X, kMax);
+    EXPECT_EQ(list.BoxTop, -kMax);
+    m->BuildSelectpopStrip(-1, nullptr);  // the strip built for the bounded count
+    EXPECT_EQ(list.BoxRect().Height(), 64 * 40);
+
+    PopupWindow& p = m->TextWin.Popup;
+    p.Texts = {Chars("ab") + "\xFE"};
+    Block box;
+    for (int32_t v : {kBig, kBig, kSmall, kSmall, kBig, kBig, 7, kBig, kBig, kSmall, 5}) box.Int(v);
+    box.Into(p);
+    p.LoadExtraState();
+    EXPECT_EQ(p.X, kMax);
+    EXPECT_EQ(p.TextLeft, -kMax);
+    EXPECT_EQ(p.RowHeight, 0);
+    EXPECT_EQ(p.Measured, 0) << "a flag other than 1 is 0";
+    EXPECT_EQ(p.Centred, 0);
+    // Measured again at the held position: the border sums stay in range.
+    p.X = kBig;
+    ASSERT_EQ(p.MeasureBox(0, 19, 20), 1);
+    EXPECT_EQ(p.TextLeft, 10 + kMax);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/ScriptException.h"
 #include "compositor/CDraw.h"
 #include "platform/DeviceContext.h"
@@ -98,31 +100,47 @@ TEST(BackBuffer, CaptureRegionCopiesOnlyTheOnScreenPart) {
     EXPECT_EQ(at(2, 1), 0xFF0000u);  // screen (1, 1)
 }
 
-TEST(BackBuffer, FixedFrameSpansStayInsideTheRealBuffer) {
-    CDraw small;
-    small.CreateBackBuffer(640, 480, 1);
-    size_t size = 640u * 480u * 3u;
-    // Frame rows lie 2400 bytes apart from the bottom, whatever the width.
-    uint8_t* bottom = small.FrameSpan(0, 599, 800);
-    ASSERT_NE(bottom, nullptr);
-    EXPECT_EQ(bottom, small.Pixels);
-    EXPECT_EQ(small.FrameSpan(0, 598, 1), small.Pixels + 2400);
-    // Rows that the smaller buffer does not hold are refused, as are spans
-    // leaving the frame.
-    EXPECT_EQ(small.FrameSpan(0, 0, 1), nullptr);
-    int y = 600 - int(size / 2400);  // the topmost frame row the buffer holds whole
-    EXPECT_NE(small.FrameSpan(0, y, 800), nullptr);
-    EXPECT_EQ(small.FrameSpan(0, y - 1, 1), nullptr);
-    EXPECT_EQ(small.FrameSpan(790, 599, 11), nullptr);
-    EXPECT_EQ(small.FrameSpan(-1, 599, 1), nullptr);
-    for (int row = 0; row < 600; ++row) {
-        uint8_t* p = small.FrameSpan(0, row, 800);
-        if (p) {
-            ASSERT_LE(p + 2400, small.Pixels + size);
-        }
+TEST(BackBuffer, FrameSpansFollowTheBufferSizeAndStride) {
+    for (auto [w, h] : {std::pair{640, 480}, {1024, 768}, {1, 1}}) {
+        CDraw draw;
+        draw.CreateBackBuffer(w, h, 1);
+        const size_t stride = size_t(w) * 3;
+        // Screen rows lie one buffer row apart from the bottom.
+        EXPECT_EQ(draw.FrameSpan(0, h - 1, w), draw.Pixels);
+        EXPECT_EQ(draw.FrameSpan(0, 0, w), draw.Pixels + size_t(h - 1) * stride);
+        EXPECT_EQ(draw.FrameSpan(w - 1, 0, 1), draw.Pixels + size_t(h - 1) * stride + size_t(w - 1) * 3);
+        // Spans leaving the screen are refused.
+        EXPECT_EQ(draw.FrameSpan(0, h, 1), nullptr);
+        EXPECT_EQ(draw.FrameSpan(0, -1, 1), nullptr);
+        EXPECT_EQ(draw.FrameSpan(-1, 0, 1), nullptr);
+        EXPECT_EQ(draw.FrameSpan(w - 1, 0, 2), nullptr);
+        EXPECT_EQ(draw.FrameSpan(0, 0, -1), nullptr);
     }
+}
 
-    CDraw exact;
-    exact.CreateBackBuffer(800, 600, 1);
-    EXPECT_EQ(exact.FrameSpan(0, 0, 800), exact.Pixels + 599 * 2400);
+// A fill sets every pixel of the clipped rectangle to the colour's blue,
+// green and red bytes and no byte outside it, at widths around the pattern's
+// doublings and for a grey (three equal bytes).
+TEST(BackBuffer, FillDibSetsExactlyTheClippedRectangle) {
+    struct Case {
+        platform::Rect rect;
+        uint32_t colour;
+    } cases[] = {
+        {{0, 0, 1, 1}, 0x123456},   {{3, 2, 5, 4}, 0xABCDEF},   {{1, 1, 18, 3}, 0x010203},
+        {{-5, -5, 40, 2}, 0x808080}, {{30, 10, 99, 99}, 0xFF0000}, {{7, 3, 7, 9}, 0x00FF00},
+    };
+    constexpr int32_t W = 37, H = 13;
+    for (const Case& c : cases) {
+        auto dib = platform::CreateDibSection(W, H, 24);
+        ASSERT_TRUE(dib);
+        std::fill(dib->bits.begin(), dib->bits.end(), uint8_t(0x5A));
+        platform::FillDib(*dib, c.rect, c.colour);
+        const uint8_t bgr[3] = {uint8_t(c.colour >> 16), uint8_t(c.colour >> 8), uint8_t(c.colour)};
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x) {
+                const bool inside = x >= c.rect.left && x < c.rect.right && y >= c.rect.top && y < c.rect.bottom;
+                for (int b = 0; b < 3; ++b)
+                    ASSERT_EQ(dib->At(x, y)[b], inside ? bgr[b] : 0x5A) << x << "," << y << " of colour " << c.colour;
+            }
+    }
 }

@@ -138,3 +138,11 @@ TEST_F(ExecutiveTest, IfExpressionReadsOctalVariablesAndSkipsOnZero) {
     }
     SetUp();
 }
+
+// A decimal piece is read after its leading white space.
+TEST(ExpressionLexer, DecimalPiecesSkipLeadingWhiteSpace) {
+    for (auto [text, value] : {std::pair{"if (\t25)", 25}, {"if (\r\n7)", 7}, {"if (\n2.5e1)", 25}, {"if (\v\f3)", 3}}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Evaluate(text), value);
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "archives/LZW.h"
+#include "compositor/CDraw.h"
 #include "tests/frames/Pictures.h"
 #include "tests/support/HeadlessFixture.h"
 #include "textwindow/CTextWin.h"
@@ -72,7 +73,8 @@ TEST_F(FrameLoad, FramePictureStandsAtTheBottomWithTheWaitMarkAndChoicePictures)
     EXPECT_EQ(win.Selectpop.NormalPicture, nullptr) << "a missing picture is skipped";
     ASSERT_EQ(win.Popup.FramePicture, lzw.Pictures().Find(1));
 
-    // The pop-up frame in nine pieces, row by row from the top.
+    // The pop-up frame in nine pieces, row by row in storage order: the
+    // picture's bottom row of squares first.
     EXPECT_EQ(win.Popup.PiecesCut, 1);
     EXPECT_EQ(win.Popup.Border, 10);
     ASSERT_EQ(win.Popup.FramePieces.size(), 9u);
@@ -81,8 +83,21 @@ TEST_F(FrameLoad, FramePictureStandsAtTheBottomWithTheWaitMarkAndChoicePictures)
         EXPECT_EQ(piece.Width, 10);
         EXPECT_EQ(piece.Height, 10);
         EXPECT_EQ(piece.CountByte, 233);
-        EXPECT_TRUE(Uniform(piece, kSquares[k].r)) << k;
+        EXPECT_TRUE(Uniform(piece, kSquares[(2 - k / 3) * 3 + k % 3].r)) << k;
     }
+    // Built into a box, the frame keeps its way up: its top row of squares
+    // along the box's top edge, its bottom row along the bottom.
+    CDraw draw;
+    PicturePtr box = draw.BuildFramedBox(60, 40, 10, win.Popup.FramePieces);
+    ASSERT_EQ(box->Width, 60);
+    ASSERT_EQ(box->Height, 50);
+    auto redAt = [&](int32_t x, int32_t y) {
+        return box->ColourPlane[(size_t(box->Height - 1 - y) * size_t(box->Width) + size_t(x)) * 3 + 2];
+    };
+    const int32_t columns[3] = {0, 25, 55}, rows[3] = {0, 25, 49};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(redAt(columns[c], rows[r]), kSquares[size_t(r * 3 + c)].r) << r << ", " << c;
 
     // A second set-up loads nothing again.
     const int32_t uses = frame->UseCount;

@@ -42,7 +42,8 @@ protected:
         platform::ThreadQueue().Reset();
     }
     std::filesystem::path SavePath() const { return folder / "gsave00.dat"; }
-    std::string ReadSave() const {
+    std::string ReadSave() {
+        if (app) Engine().WaitForGlobalSave();
         std::ifstream in(SavePath(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }

@@ -230,6 +230,7 @@ TEST_F(GlobalSaveTest, TheCommandAndEverySceneCallWriteTheFile) {
         Pack(c.scene0, "Return\n");
         ASSERT_TRUE(Start()) << c.what;
         RunLoop(20);
+        Engine().WaitForGlobalSave();
         ASSERT_TRUE(fs::exists(SavePath())) << c.what;
         const std::string file = ReadSave();
         EXPECT_EQ(uint8_t(file[GlobalsAt(file) + 4]), 9) << c.what;  // variable 21 is global slot 1

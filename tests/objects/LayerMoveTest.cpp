@@ -1,4 +1,5 @@
 #include "tests/objects/ObjectFixture.h"
+#include "tests/support/TextWindowFixture.h"
 
 namespace {
 
@@ -109,3 +110,33 @@ TEST_F(LayerMoveTest, OscillationStartsAndStops) {
 }
 
 }  // namespace
+
+// A click that ends a kind-3 move draws the message window's text again
+// over the object where it lands.
+TEST_F(LayerMoveTest, FinishedMoveKeepsTheTextOverTheObject) {
+    // The moving cel in red.
+    CPicture& cel = *m->Archives.GetPicture(20);
+    for (size_t i = 0; i + 2 < cel.ColourPlane.size(); i += 3) cel.ColourPlane[i + 2] = 255;
+    std::fill(cel.OpaqueMask.begin(), cel.OpaqueMask.end(), uint8_t(1));
+    cel.Flags = CPicture::kTransparent | CPicture::kMasks;
+    m->Draw.BackgroundColour = 0;  // state 1's screen blend shows red over black
+    m->Draw.FillBackground();
+    SystemDefinitions defs = textfixture::Definitions();
+    for (auto [key, value] : {std::pair{"W:", 160}, {"H:", 120}, {"AL:", 100}, {"AT:", 40}, {"AR:", 160}, {"AB:", 120}})
+        defs.Set(key, value);
+    textfixture::SetUpWindow(m->TextWin, defs);
+    ScriptRecord line = textfixture::Message(textfixture::Chars("a"));
+    ASSERT_EQ(m->TextWin.RevealMessage(m->Draw, 0, line, 16), 0);
+    auto redPixels = [this] {
+        int n = 0;
+        for (int y = 40; y < 48; ++y)
+            for (int x = 100; x < 108; ++x) n += Pixel(x, y) >> 16 == 0xFF;
+        return n;
+    };
+    StartMove(3, 100);
+    Frame(25);
+    m->FinishLayerMove();
+    ASSERT_EQ(Entry(1).X, 100);
+    EXPECT_GT(redPixels(), 0) << "the object stands there";
+    EXPECT_LT(redPixels(), 64) << "with the text's ink over it";
+}

@@ -353,3 +353,68 @@ TEST_F(RevealTest, WaitMarkFollowsTheTextOrItsFixedPlace) {
 }
 
 }  // namespace
+
+// With "M:" 1 the page has only line 0: a line that fills it, exactly or
+// with more to come, waits for the page instead of drawing over itself.
+TEST_F(RevealTest, OneLineWindowWaitsWhenItsLineIsFull) {
+    struct Case {
+        std::string line, onFirstPage, onNextPage;
+    };
+    for (const Case& c : {Case{"abcdefghij", "abcdefghij", "k"}, Case{"abcdefghijkl", "abcdefghij", "kl"},
+                          Case{"abc", "abc" , "k"}}) {
+        SCOPED_TRACE(c.line);
+        SystemDefinitions defs = Definitions();
+        defs.Set("M:", 1);
+        CTextWin w;
+        SetUpWindow(w, defs);
+        ScriptRecord line = Message(Chars(c.line));
+        int calls = 0;
+        while (w.RevealMessage(draw, 0, line, 16) != 0 && !w.PageWaitOn() && ++calls < 10) {
+        }
+        ASSERT_TRUE(w.PageWaitOn());
+        EXPECT_EQ(w.Page.PageText.substr(0, 2 * c.onFirstPage.size()), Chars(c.onFirstPage));
+        w.NewPage();
+        w.CommitPage();
+        w.Page.PageWait = w.Page.PageEndPending = 0;
+        if (w.Page.RevealPos == 0) line = Message(Chars("k"));
+        while (w.RevealMessage(draw, 0, line, 16) != 0 && ++calls < 20) {
+        }
+        EXPECT_EQ(w.Page.PageText.substr(0, 2 * c.onNextPage.size()), Chars(c.onNextPage));
+        EXPECT_EQ(w.Log.Texts.back().substr(0, 2 * c.onFirstPage.size()), Chars(c.onFirstPage));
+    }
+}
+
+// Laid out while skipping or revealed, a line ending in a ruby group ends
+// alike: the same text with its line end, cursor and wait-mark place.
+TEST_F(RevealTest, LineEndingInRubyGroupEndsAlikeLaidOutAndRevealed) {
+    for (const std::string& text : {Chars("a") + Ruby("xy", "bc"), Chars("abcdefghijabcdefghijabcdefg") + Ruby("x", "hi")}) {
+        CTextWin shown, laidOut;
+        SetUpWindow(shown, Definitions());
+        SetUpWindow(laidOut, Definitions());
+        laidOut.SkipReveal = 1;
+        laidOut.WaitMarkX = laidOut.WaitMarkY = -1;
+        ScriptRecord a = Message(text), b = Message(text);
+        int calls = 0;
+        while (shown.RevealMessage(draw, 0, a, 16) != 0 && ++calls < 10) {
+        }
+        calls = 0;
+        while (laidOut.LayoutMessage(draw, 0, b, 16) != 0 && ++calls < 10) {
+        }
+        EXPECT_EQ(laidOut.Page.PageText, shown.Page.PageText);
+        EXPECT_EQ(laidOut.Page.PageText.substr(laidOut.Page.PageText.size() - 2), kLineEnd);
+        EXPECT_EQ(laidOut.Page.PageLineIndex, shown.Page.PageLineIndex);
+        EXPECT_EQ(laidOut.Page.CursorX, shown.Page.CursorX);
+        EXPECT_EQ(laidOut.Page.CursorY, shown.Page.CursorY);
+        EXPECT_EQ(laidOut.WaitMarkX, shown.WaitMarkX);
+        EXPECT_EQ(laidOut.WaitMarkY, shown.WaitMarkY);
+    }
+    // After "a" and a two-character group the cursor stands at 60: the mark
+    // one advance (20) after it.
+    CTextWin w;
+    SetUpWindow(w, Definitions());
+    w.SkipReveal = 1;
+    ScriptRecord line = Message(Chars("a") + Ruby("xy", "bc"));
+    EXPECT_EQ(w.LayoutMessage(draw, 0, line, 16), 0);
+    EXPECT_EQ(w.WaitMarkX, 80);
+    EXPECT_EQ(w.WaitMarkY, 0);
+}

@@ -223,3 +223,15 @@ TEST_F(SkipTest, NextLineReadLooksAtTheLineAfterOrTheCallersNextLine) {
     m->CheckNextLineRead();
     EXPECT_EQ(m->NextLineRead, 1);
 }
+
+// Skipping to the next choice and to unread text at once: the line is
+// passed and still laid out, so the page keeps its text.
+TEST_F(SkipTest, BothSkipsPassTheLineAndLayItOut) {
+    m->SkipToNextChoice = 1;
+    m->SkipToUnread = 1;
+    m->WorkingLine = textfixture::Message(Chars("ab"));
+    m->Operands.LineFinished = 0;
+    m->TextLine();
+    EXPECT_EQ(m->Operands.LineFinished, 1);
+    EXPECT_EQ(m->TextWin.Page.PageText, Chars("ab") + textfixture::kLineEnd);
+}

@@ -1,7 +1,9 @@
 // The sound device: the mixer and the headless device on the test clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -159,4 +161,71 @@ TEST(MixerThreads, BufferOperationsRaceTheMixingThreadSafely) {
     output.join();
     auto other = mixer->CreateBuffer({1, 8000, 8}, 800);
     other.reset();  // created and dropped while nothing mixes
+}
+
+// The mix against the formula it stands for, worked here sample by sample:
+// each playing buffer adds (a + (b - a) x t) x gain for the two frames around
+// its position, and the sum is rounded half away from zero into 16 bits.
+// Random noise in every format and rate, loud enough to clip.
+TEST(MixerExactness, OutputIsTheRoundedSumOfInterpolatedSamples) {
+    struct Source {
+        PcmFormat format;
+        int32_t volume;
+        bool looping;
+    };
+    const Source sources[] = {{{2, 44100, 16}, 0, true},    {{1, 22050, 16}, -300, true},
+                              {{1, 11025, 8}, -1200, false}, {{2, 48000, 8}, 0, true},
+                              {{2, 32000, 16}, -50, false}};
+    auto mixer = Mixer::Create(48000);
+    std::vector<std::unique_ptr<SoundBuffer>> buffers;
+    std::vector<std::vector<uint8_t>> bytes;
+    uint32_t seed = 12345;
+    for (const Source& s : sources) {
+        const uint32_t size = uint32_t(s.format.BlockAlign()) * 997;  // a length no period divides
+        buffers.push_back(mixer->CreateBuffer(s.format, size));
+        bytes.emplace_back(size);
+        for (uint8_t& b : bytes.back()) b = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
+        LockedRegions r;
+        ASSERT_EQ(buffers.back()->Lock(0, size, r), SoundOk);
+        std::memcpy(r.first, bytes.back().data(), size);
+        ASSERT_EQ(buffers.back()->Unlock(r), SoundOk);
+        buffers.back()->SetVolume(s.volume);
+        buffers.back()->Play(s.looping);
+    }
+    std::vector<uint64_t> position(std::size(sources), 0);
+    std::vector<bool> playing(std::size(sources), true);
+    auto sample = [&](size_t n, uint64_t frame, int c) {
+        const PcmFormat& f = sources[n].format;
+        const uint8_t* p = bytes[n].data() + frame * uint64_t(f.BlockAlign()) + (f.channels == 1 ? 0 : c * f.bitsPerSample / 8);
+        if (f.bitsPerSample == 8) return float(int32_t(p[0]) - 128) * 256.0f;
+        return float(int16_t(uint16_t(p[0]) | uint16_t(p[1]) << 8));
+    };
+    std::vector<int16_t> out(512 * 2);
+    for (int period = 0; period < 40; ++period) {
+        mixer->Mix(out.data(), 512);
+        for (uint32_t i = 0; i < 512; ++i) {
+            float sum[2] = {0, 0};
+            for (size_t n = 0; n < std::size(sources); ++n) {
+                if (!playing[n]) continue;
+                const PcmFormat& f = sources[n].format;
+                const uint64_t frames = bytes[n].size() / size_t(f.BlockAlign());
+                const uint64_t frame = position[n] >> 32;
+                const uint64_t next = frame + 1 < frames ? frame + 1 : (sources[n].looping ? 0 : frame);
+                const float t = float(position[n] & 0xFFFFFFFFu) / 4294967296.0f;
+                const float gain = float(VolumeGain(sources[n].volume));
+                for (int c = 0; c < 2; ++c) {
+                    const float a = sample(n, frame, c), b = sample(n, next, c);
+                    sum[c] += (a + (b - a) * t) * gain;
+                }
+                position[n] += (uint64_t(f.samplesPerSec) << 32) / 48000u;
+                if (position[n] >= frames << 32) {
+                    if (sources[n].looping) position[n] %= frames << 32;
+                    else playing[n] = false;
+                }
+            }
+            for (int c = 0; c < 2; ++c)
+                ASSERT_EQ(out[i * 2 + c], int16_t(std::lround(std::clamp(sum[c], -32768.0f, 32767.0f))))
+                    << "period " << period << " frame " << i << " channel " << c;
+        }
+    }
 }

@@ -15,7 +15,8 @@ constexpr uint8_t kBack = 0x40;
 // ends halfway through one output column. Counts its calls.
 class BlockFont : public platform::Font {
 public:
-    BlockFont(int32_t h, int* calls, bool fullHeight) : h_(h), top_(fullHeight ? 0 : h / 2), calls_(calls) {}
+    BlockFont(int32_t h, int* calls, bool fullHeight, bool speckled = false)
+        : h_(h), top_(fullHeight ? 0 : h / 2), calls_(calls), speckled_(speckled) {}
     int32_t Height() const override { return h_; }
     void TextOut(const platform::TextTarget& t, int32_t x, int32_t y, std::string_view text,
                  uint32_t colour) const override {
@@ -25,6 +26,9 @@ public:
             for (int32_t col = 0; col < h_ / 2 + h_ / 16; ++col) {
                 const int32_t sx = x + col, sy = y + row;
                 if (sx < 0 || sy < 0 || sx >= t.width || sy >= t.height) continue;
+                // Speckles of a density that changes from block to block: every coverage count.
+                const uint32_t h = uint32_t(sx) * 73856093u ^ uint32_t(sy) * 19349663u;
+                if (speckled_ && ((h >> 5) & 15) >= ((uint32_t(sx / 4) * 5 + uint32_t(sy / 4) * 3) & 15)) continue;
                 uint8_t* px = t.bits + size_t(t.height - 1 - sy) * size_t(t.stride) + size_t(sx) * 3;
                 px[0] = BlueOf(colour);
                 px[1] = GreenOf(colour);
@@ -36,6 +40,7 @@ private:
     int32_t h_;
     int32_t top_;
     int* calls_;
+    bool speckled_;
 };
 
 SystemDefinitions Definitions(int fontSize, int edge) {
@@ -56,7 +61,7 @@ protected:
             return std::vector<platform::FontFace>{{"Block", "Block", platform::TRUETYPE_FONTTYPE, 128}};
         };
         win.Fonts.Create = [this](const platform::LogFont& lf) {
-            return std::make_unique<BlockFont>(lf.height, &calls, fullHeight);
+            return std::make_unique<BlockFont>(lf.height, &calls, fullHeight, speckled);
         };
         win.TextColour = text;
         win.ShadowColour = shadow;
@@ -90,6 +95,7 @@ protected:
     FrameBitmap frame;
     int calls = 0;
     bool fullHeight = false;
+    bool speckled = false;
 };
 
 constexpr uint32_t kBackColour = MakeColour(kBack, kBack, kBack);
@@ -132,6 +138,19 @@ TEST(GlyphCache, KeepsFiveHundredMostRecentlyUsedFirst) {
     EXPECT_EQ(cache.Find(1), nullptr) << "the least recently used is dropped";
     EXPECT_NE(cache.Find(0), nullptr);
     EXPECT_EQ(cache.Front().pixels.size(), 4u);
+    // A long run of new codes drops the old ones in their order of last use;
+    // each code found is the entry it was given, not a neighbour's.
+    for (uint32_t code = 1000; code < 1499; ++code) cache.Insert(code, 1).pixels[0] = uint8_t(code);
+    EXPECT_EQ(cache.Find(500), nullptr);
+    ASSERT_NE(cache.Find(0), nullptr) << "used last before the run, so kept";
+    for (uint32_t code = 1000; code < 1499; ++code) {
+        GlyphEntry* e = cache.Find(code);
+        ASSERT_NE(e, nullptr) << code;
+        EXPECT_EQ(e->code, code);
+        EXPECT_EQ(e->pixels[0], uint8_t(code));
+    }
+    cache.Clear();
+    EXPECT_EQ(cache.Find(1000), nullptr);
 }
 
 TEST_F(GlyphTest, PlainMaskWritesExactInkInsideTheCell) {
@@ -234,4 +253,119 @@ TEST_F(GlyphTest, RubyDrawsSmallPairsAboveTheCursor) {
     EXPECT_EQ(Pixel(107, 94), kWhite);
     EXPECT_EQ(Pixel(117, 94), kWhite);
     ExpectUntouchedOutside(107, 94, 121, 98);
+}
+
+namespace {
+
+// The smoothed blend as first written, kept as the reference: per pixel of
+// coverage k, k passes of the layer's tables (or of the ramp, or of the
+// ramp and a step towards the gradient row's colour).
+struct ReferenceGradient {
+    ReferenceGradient(uint32_t colour, int32_t count) : count_(count) {
+        const uint8_t c[3] = {BlueOf(colour), GreenOf(colour), RedOf(colour)};
+        for (int i = 0; i < 3; ++i) {
+            current[i] = c[i];
+            step[i] = count > 0 ? float(255 - c[i]) / float(count) : 0.0f;
+            acc[i] = float(c[i]) + step[i];
+        }
+    }
+    void Advance() {
+        for (int i = 0; i < 3; ++i) {
+            if (acc[i] + step[i] < 255.0f) acc[i] += step[i];
+            current[i] = uint8_t(acc[i]);
+        }
+    }
+    int32_t count_;
+    uint8_t current[3];
+    float step[3];
+    float acc[3];
+};
+
+void ReferenceBlend(const CTextWin& w, const FrameBuffer& frame, int32_t x0, int32_t y0, uint32_t colour,
+                    int32_t levels, const ColourTable* tables, const GlyphEntry& entry, bool gradient) {
+    const int32_t width = w.EdgeWidth + w.CellWidth, rows = 4 * w.LineHeight, columns = 4 * width;
+    const int32_t outRows = (rows + 3) / 4, outCols = (columns + 3) / 4;
+    const int32_t count = int32_t(w.LineHeight * 0.8);
+    const bool graded = gradient && colour != kWhite && count > 0;
+    const int32_t gradedRows = (int32_t(rows * 0.75) + 3) / 4;
+    auto clamp = [](float v) { return v <= 0.0f ? uint8_t(0) : v >= 255.0f ? uint8_t(255) : uint8_t(v); };
+    auto put = [](uint8_t* px, uint32_t c) {
+        px[0] = BlueOf(c);
+        px[1] = GreenOf(c);
+        px[2] = RedOf(c);
+    };
+    ReferenceGradient shade(colour, count);
+    for (int32_t row = 0; row < outRows && row < w.LineHeight; ++row) {
+        const int32_t y = y0 + w.LineHeight - 1 - row;
+        for (int32_t col = 0; col < outCols && col < width; ++col) {
+            const int32_t x = x0 + col, k = entry.pixels[size_t(row * width + col)];
+            if (k == 0 || !frame.Contains(x, y)) continue;
+            uint8_t* px = frame.At(x, y);
+            const uint32_t shadeColour = MakeColour(shade.current[2], shade.current[1], shade.current[0]);
+            const uint32_t full = !graded ? colour : row < gradedRows ? shadeColour : kWhite;
+            if (k >= levels) {
+                put(px, full);
+            } else if (!graded) {
+                for (int32_t n = 0; n < k; ++n)
+                    for (int i = 0; i < 3; ++i) px[i] = tables[i][px[i]];
+            } else if (row < gradedRows) {
+                for (int i = 0; i < 3; ++i)
+                    for (int32_t n = 0; n < k; ++n) {
+                        const float u = float(Ramp()[px[i]]);
+                        px[i] = clamp(u + shade.step[i] < float(shade.current[i]) ? u + shade.step[i]
+                                                                                   : u - shade.step[i]);
+                    }
+            } else {
+                for (int32_t n = 0; n < k; ++n)
+                    for (int i = 0; i < 3; ++i) px[i] = Ramp()[px[i]];
+            }
+        }
+        if (graded) shade.Advance();
+    }
+}
+
+}  // namespace
+
+// Smoothed characters over a noisy background, for outline and drop shadow,
+// graded, white and voiced text, at several sizes and at the frame's edges,
+// match the reference blend byte for byte.
+TEST_F(GlyphTest, SmoothBlendMatchesTheReferenceForEveryCoverage) {
+    struct Case {
+        int size, edge;
+        uint32_t text, shadow;
+        int outline;
+        int x, y;
+    } cases[] = {
+        {24, 2, MakeColour(10, 200, 30), MakeColour(5, 60, 90), 1, 100, 100},
+        {24, 2, kWhite, MakeColour(0, 0, 0), 1, 300, 200},
+        {24, 2, MakeColour(255, 0, 0), MakeColour(40, 40, 40), 1, 200, 50},  // the voiced colour: 8 levels
+        {16, 1, MakeColour(90, 20, 250), MakeColour(200, 200, 0), 0, 50, 400},
+        {32, 3, MakeColour(0, 0, 0), MakeColour(255, 255, 255), 0, -9, -7},
+        {20, 2, MakeColour(1, 2, 3), MakeColour(250, 1, 128), 1, 790, 590},
+    };
+    speckled = true;
+    for (const Case& c : cases) {
+        SetUpWindow(c.size, c.edge, c.text, c.shadow);
+        win.Outline = c.outline;
+        win.DropShadow = 1 - c.outline;
+        const FrameBuffer& f = frame.View();
+        uint32_t seed = uint32_t(c.size * 31 + c.x);
+        for (uint8_t* p = f.bits; p < f.bits + size_t(f.stride) * size_t(f.height); ++p)
+            *p = uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
+        std::vector<uint8_t> expected(f.bits, f.bits + size_t(f.stride) * size_t(f.height));
+        Draw(kA, c.x, c.y, 0);
+        // The reference over the same background, from the cells the draw cached.
+        FrameBuffer ref = f;
+        ref.bits = expected.data();
+        const GlyphLayer back = c.outline ? SmoothOutline : SmoothShadow;
+        ReferenceBlend(win, ref, c.x, c.y, c.shadow, 16, &win.ColourTables[3], win.Cache(back).Front(), false);
+        const int32_t levels = c.outline && c.text == win.VoicedPageColour ? 8 : 16;
+        ReferenceBlend(win, ref, c.x, c.y, c.text, levels, &win.ColourTables[0], win.Cache(SmoothCharacter).Front(),
+                       true);
+        std::vector<int> counts(17, 0);
+        for (uint8_t k : win.Cache(SmoothCharacter).Front().pixels) ++counts[std::min<size_t>(k, 16)];
+        EXPECT_GT(std::count_if(counts.begin() + 1, counts.end() - 1, [](int n) { return n > 0; }), 6)
+            << "partial coverage of many counts";
+        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), f.bits)) << "size " << c.size << " at " << c.x;
+    }
 }

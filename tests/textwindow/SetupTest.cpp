@@ -69,12 +69,12 @@ TEST_F(TextWinSetup, BringsDataIntoRange) {
     EXPECT_EQ(win.EdgeWidth, 0);
     EXPECT_GE(win.CellWidth + win.CharSpacing, 1) << "the advance stays positive";
     EXPECT_GE(win.FontSize + win.LineSpacing, 1);
-    EXPECT_EQ(win.WindowTextRect, (platform::Rect{0, 300, 800, 300}));
+    EXPECT_EQ(win.WindowTextRect, (platform::Rect{0, 200, 320, 200})) << "held to the 320 x 200 screen";
     EXPECT_EQ(win.WindowLineLimit, 0);
     EXPECT_EQ(win.Page.TextLayout, 2) << "any non-zero value is the novel layout";
     EXPECT_EQ(win.Page.CursorX, 30);
-    EXPECT_EQ(win.TextDc.View().width, 800) << "at least the 800 x 600 frame";
-    EXPECT_EQ(win.TextDc.View().height, 600);
+    EXPECT_EQ(win.TextDc.View().width, 320) << "the game's own screen size";
+    EXPECT_EQ(win.TextDc.View().height, 200);
 
     CTextWin small;
     small.Fonts = win.Fonts;

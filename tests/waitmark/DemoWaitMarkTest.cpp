@@ -136,3 +136,34 @@ TEST_F(DemoWaitMark, StopSkipTakesTheCachedWaitMarkAgain) {
     m.StopSkip();
     EXPECT_EQ(Mark(), cached);
 }
+
+// A menu scene called over a waiting page by the right click or the wheel:
+// the old page's mark is erased, only the menu page's own mark stands.
+class DemoWaitMarkMenu : public DemoWaitMark {
+protected:
+    void CallMenuOverTheWaitingPage(bool wheel) {
+        RunToPageWait();
+        MainExecutive& m = Engine();
+        CAnimation& mark = *Mark();
+        Turn(mark.Duration, 3);
+        ASSERT_EQ(mark.Shown, 1);
+        const int32_t x = mark.X, y = mark.Y;
+        (wheel ? m.WheelScene : m.RightClickScene) = 1;  // the demo's last scene, a page of text
+        if (wheel) backend->Wheel(1);
+        else backend->RightClick(400, 300);
+        Turn(20);
+        EXPECT_TRUE(MarkEntries().empty());
+        int oldPlace = 0;
+        for (int32_t row = y; row < y + mark.Height; ++row)
+            for (int32_t col = x; col < x + mark.Width; ++col) oldPlace += ScreenAt(m.Draw, col, row) == kMarkColour;
+        EXPECT_EQ(oldPlace, 0) << "the mark's area is drawn again without it";
+
+        for (int i = 0; i < 2000 && m.TextWin.Page.PageWait != 1; ++i) Turn(20);
+        Turn(mark.Duration, 3);
+        ASSERT_NE(std::pair(mark.X, mark.Y), std::pair(x, y)) << "the menu page's mark stands elsewhere";
+        EXPECT_EQ(MarkEntries().size(), 1u);
+    }
+};
+
+TEST_F(DemoWaitMarkMenu, RightClickMenuErasesTheOldMark) { CallMenuOverTheWaitingPage(false); }
+TEST_F(DemoWaitMarkMenu, WheelMenuErasesTheOldMark) { CallMenuOverTheWaitingPage(true); }
