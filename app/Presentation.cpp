@@ -71,6 +71,13 @@ void CVelamorApp::PaintBackBuffer() {
                            paint.top);
 }
 
+void CVelamorApp::PresentWholeBackBuffer() {
+    CDraw& draw = engine.Draw;
+    if (!mainWnd_.Handle() || !draw.HasBitmap()) return;
+    if (FullScreen == 1 && SoftwareScaling == 1) return PaintBackBuffer();  // stretched whole anyway
+    platform::CopyToWindow(mainWnd_.Handle(), 0, 0, draw.ScreenWidth, draw.ScreenHeight, draw.View(), 0, 0);
+}
+
 void CVelamorApp::CollectRefreshRates() {
     RefreshRates.clear();
     platform::DisplayMode mode;

@@ -47,6 +47,7 @@ void CVelamorApp::HandleTextModeMessage(platform::WindowHandle, uint32_t m, uint
             break;
         case platform::WM_MOUSEMOVE:
             StoreMappedMouse(l);
+            engine.HoverTextFrame(MouseX, MouseY);
             engine.HoverClickMap(MouseX, MouseY);
             break;
         case platform::WM_LBUTTONUP:
@@ -85,6 +86,7 @@ void CVelamorApp::HandleChoiceModeMessage(platform::WindowHandle h, uint32_t m, 
         case platform::WM_MOUSEMOVE:
             StoreMappedMouse(l);
             engine.HoverChoice(h, MouseX, MouseY);
+            engine.HoverTextFrame(MouseX, MouseY);
             engine.HoverClickMap(MouseX, MouseY);
             break;
         case platform::WM_LBUTTONUP:

@@ -75,7 +75,7 @@ bool CVelamorApp::LoopTurn() {
         bool finish = engine.KeyframeClickEnds == 1 && LoopMessage.message == platform::WM_LBUTTONDOWN;
         if (finish) LoopMessage.message = 0;
         engine.StepKeyframeAnimation(finish);
-        PaintBackBuffer();
+        PresentWholeBackBuffer();
     } else {
         engine.Step(window, &LoopMessage);
         if (engine.Mode == ModeSpecialList)

@@ -51,6 +51,8 @@ public:
     // ---- presentation and full screen (app/Presentation.cpp) ----
     void PresentDirtyRects();
     void PaintBackBuffer();
+    // The keyframe mode shows the whole back buffer every turn.
+    void PresentWholeBackBuffer();
     void CollectRefreshRates();
     bool TryFullScreen();
     int EnterFullScreen(int bitsPerPixel);

@@ -91,8 +91,8 @@ int LZW::LoadAnimationData(AnimationTable& data, int n) {
 }
 
 int LZW::LoadKeyframeAnimation(int n, ByteBuffer& keyframe) {
-    // The keyframe parser comes with the keyframe animations; until then the
-    // bytes are handed on as read.
+    // The compositor parses the block (it lies above the archives): the
+    // keyframe command parses and then clears the buffer.
     if (!ReadTable('m', n)) return 0;
     keyframe.Reserve(OutputSize());
     keyframe.Append(Output(), OutputSize());

@@ -71,8 +71,18 @@ std::vector<AnimationDataFrame> BuildLayer(std::vector<AnimationDataFrame> w, Ob
 
 }  // namespace
 
-void DisplayObject::StartAnimation(RandomGenerator& random) {
-    const ObjectPosition at = StatePosition(State);
+void DisplayObject::StartAnimationForKeyframes(RandomGenerator& random) {
+    Run.PreviousEndPicture = Run.EndPicture;
+    StartRun(random, {0, 0});
+}
+
+AnimationDataFrame AnimationRun::StepLayer(int32_t elapsedMs, RandomGenerator& random, int32_t layer) {
+    return Advance(elapsedMs, random, layer);
+}
+
+void DisplayObject::StartAnimation(RandomGenerator& random) { StartRun(random, StatePosition(State)); }
+
+void DisplayObject::StartRun(RandomGenerator& random, ObjectPosition at) {
     const AnimationData* data = CurrentAnimation();
     Run.Layers.clear();
     Run.Pictures.clear();

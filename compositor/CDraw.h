@@ -13,6 +13,7 @@
 #include "compositor/BlitClip.h"
 #include "compositor/DCDC.h"
 #include "compositor/DisplayObject.h"
+#include "compositor/KeyframeAnimation.h"
 #include "compositor/LayerMap.h"
 #include "compositor/NumberDisplay.h"
 #include "platform/Messages.h"
@@ -423,6 +424,21 @@ public:
     // when it had an entry.
     int TakeButtonObjectOff(GGClickableMap& map, LZW& lzw, DisplayObject& object);
     // ==== end of clickable-map composition ====
+
+    // ==== keyframe animations (compositor/Keyframes.cpp, BlitOpacity.cpp) ====
+    // Advances the timeline; a new step redraws the whole back buffer from
+    // its poses (no dirty rectangles: the loop shows the whole buffer).
+    void DrawKeyframe(int32_t elapsedMs, LZW& lzw);
+    // Keyframe i of the group draws the picture with its opacity and mode:
+    // mode 0 at 255 exactly as DrawPicture; opacity 0 and modes outside 0..3
+    // draw nothing.
+    void DrawWithOpacity(const KeyframeGroup& group, CPicture& picture, size_t index);
+    // The opacity blitters (mode 0 normal, 1 screen, 2 multiply, 3 the
+    // keyframe dodge): clipped to the screen, no grey and no alpha offset.
+    void BlitWithOpacity(CPicture& picture, int32_t opacity, int32_t mode);
+
+    KeyframeAnimation Keyframes;
+    // ==== end of keyframe animations ====
 
     // ==== number and gauge pictures (the script's commands 140 to 142) ====
     std::vector<NumberDisplay> NumberDisplays;

@@ -43,6 +43,9 @@ struct AnimationRun {
     // shown (a default command when the layer shows nothing now).
     // (compositor/AnimationRuns.cpp)
     AnimationDataFrame Advance(int32_t elapsedMs, RandomGenerator& random, int32_t layer);
+    // The keyframe stepping of layer i: as Advance; the command's position is
+    // its offset from the keyframe's position, as the definition gives it.
+    AnimationDataFrame StepLayer(int32_t elapsedMs, RandomGenerator& random, int32_t layer);
     // The ms Advance of layer i must add before its command moves on: 0 when
     // it may now, INT32_MAX for a held frame (compositor/PacedSteps.cpp).
     int32_t MsUntilAdvance(int32_t layer) const;
@@ -128,6 +131,12 @@ public:
     // Fills the run from the current cel's animation at the current
     // state's position: repeats unrolled, random waits drawn.
     void StartAnimation(RandomGenerator& random);
+    // The run inside a keyframe animation: as StartAnimation, but the
+    // frames keep the definition's offsets and the end picture it had
+    // becomes the previous end picture.
+    void StartAnimationForKeyframes(RandomGenerator& random);
+    // Fills the run with the frames offset by at.
+    void StartRun(RandomGenerator& random, ObjectPosition at);
     // The run's picture list: every picture the run's commands show, once.
     void CollectAnimationPictures();
 

@@ -43,6 +43,7 @@ inline const uint8_t* Glyph(char letter) {
     } font[] = {
         {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
         {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
+        {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}}, {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
         {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
         {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}}, {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}},
         {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}},
@@ -112,6 +113,19 @@ inline RgbaImage RoundButton(const char* label, int look) {
     return image;
 }
 
+// 80 x 22: a small button of the message window's frame.
+inline RgbaImage FrameButton(const char* label, int look) {
+    const Look l = ButtonLook(look);
+    RgbaImage image = Canvas(80, 22);
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x) {
+            const bool border = x < 2 || y < 2 || x >= image.width - 2 || y >= image.height - 2;
+            Dot(image, x, y, border ? l.border : l.fill);
+        }
+    Label(image, label, 40, 11, 2, l.text);
+    return image;
+}
+
 // 800 x 600: a deep violet evening with the game's name.
 inline RgbaImage TitleBackground() {
     RgbaImage image = Canvas(800, 600);
@@ -151,6 +165,13 @@ inline std::vector<std::pair<std::string, Bytes>> Files() {
             for (char& ch : name) ch = char(std::tolower(ch));
             files.emplace_back("round-" + name + "-" + std::to_string(look) + ".png",
                                picturewriter::WritePng(RoundButton(label, look), true));
+        }
+    for (const char* label : {"SKIP", "AUTO", "LOG"})
+        for (int look = 0; look < 2; ++look) {
+            std::string name = label;
+            for (char& ch : name) ch = char(std::tolower(ch));
+            files.emplace_back("frame-" + name + "-" + std::to_string(look) + ".png",
+                               picturewriter::WritePng(FrameButton(label, look), false));
         }
     return files;
 }

@@ -39,6 +39,17 @@ int MainExecutive::ClickMapLink(int direction) {
     return -1;
 }
 
+CallFrame MainExecutive::CallFrameAt(int32_t line) const {
+    CallFrame frame;
+    frame.Scene = CurrentScene;
+    frame.Line = line;
+    frame.RevealPos = TextWin.Page.RevealPos;
+    frame.OpenBlockCount = OpenBlockCount;
+    frame.Locals = LocalVariables;
+    frame.LocalCount = LocalCount;
+    return frame;
+}
+
 void MainExecutive::EndClickMap() {
     Mode = ModeText;
     ClickMapActive = 0;
@@ -55,14 +66,7 @@ void MainExecutive::PressClickMapButton(GGClickableMap& map, BottonGG& button, b
     }
     SetAsideChoice();
     if (button.Scene != -1) {
-        CallFrame frame;
-        frame.Scene = CurrentScene;
-        frame.Line = Archives.Scene().LineIndex;
-        frame.RevealPos = TextWin.Page.RevealPos;
-        frame.OpenBlockCount = OpenBlockCount;
-        frame.Locals = LocalVariables;
-        frame.LocalCount = LocalCount;
-        CallStack.push_back(std::move(frame));
+        CallStack.push_back(CallFrameAt(Archives.Scene().LineIndex));
         JumpToScene(button.Scene);
         if (byClick) TextWin.HighlightHeld = 1;
     }

@@ -110,6 +110,7 @@ void MainExecutive::ScriptStep() {
             return;
         }
         if (!Audio.VoiceLinked) ShowWaitIcon();
+        RefreshFrameMap();
         return;
     }
     int code = Operands.ReadCommandCode(WorkingLine);
@@ -133,14 +134,4 @@ void MainExecutive::NextLine() {
     }
     WorkingLine.Zero();
     Archives.Scene().NextRecord();
-}
-
-void MainExecutive::StepKeyframeAnimation(bool finish) {
-    (void)finish;
-    PollKeyframeMediaBgm();
-    // The keyframe timeline comes with the keyframe animations; an empty one
-    // ends at once and hands the screen back to the text mode.
-    KeyframeRunning = 0;
-    Mode = ModeText;
-    Draw.SetWholeScreenChange(1);
 }

@@ -189,6 +189,7 @@ void MainExecutive::ApplyGlobalSaveTail(const GlobalSaveTail& t) {
     TextWin.Outline = t.TextOptions[2];
     TextWin.DarkenCell = t.TextOptions[3];
     KeptSettings.Transparency = t.Transparency;
+    TextWin.SetFrameMapAlpha(t.Transparency);
     if (t.TextColour != TextWin.TextColour || t.ShadowColour != TextWin.ShadowColour) {
         TextWin.TextColour = TextWin.NormalTextColour = t.TextColour;
         TextWin.ShadowColour = t.ShadowColour;

@@ -22,14 +22,7 @@ void SuspendAutoMode(MainExecutive& m) {
 // A menu-style call of a scene from the current line, which is shown again
 // after the return.
 void CallMenuScene(MainExecutive& m, int32_t scene) {
-    CallFrame frame;
-    frame.Scene = m.CurrentScene;
-    frame.Line = m.Archives.Scene().LineIndex - 1;
-    frame.RevealPos = m.TextWin.Page.RevealPos;
-    frame.OpenBlockCount = m.OpenBlockCount;
-    frame.Locals = m.LocalVariables;
-    frame.LocalCount = m.LocalCount;
-    m.CallStack.push_back(frame);
+    m.CallStack.push_back(m.CallFrameAt(m.Archives.Scene().LineIndex - 1));
     m.JumpToScene(scene);
 }
 

@@ -53,6 +53,11 @@ public:
     void Initialize(platform::WindowHandle window);
     void Step(platform::WindowHandle window, platform::Message* message);
     void StepKeyframeAnimation(bool finish);
+    // The keyframe step's poll of the media-graph music: rewinds a track
+    // that reached its end and plays it on muted.
+    void PollMediaMusicEnd();
+    // The keyframe animation's cues, applied at its end.
+    void ApplyKeyframeCues();
     void ScriptStep();
     void NextLine();
 
@@ -238,6 +243,9 @@ public:
     // The message window's one-time set-up with the settings copy of its fonts.
     void SetupTextWindow();
     void RefreshTextWindow(int withEffect);
+    // The settings copy of the font indices into the window, fonts made anew,
+    // when it differs (and names a font).
+    void ApplySettingsFonts();
     void RedrawTextWindow();
     void HideTextWindow();
     // Ends a page wait on a click or while skipping.
@@ -318,6 +326,10 @@ public:
     void HighlightFrameButton(int button);
     int FrameButtonScene(int button);
     int FrameButtonWantsSaveImage(int button);
+    // Pointer moves over the message window's frame buttons (text and choice
+    // modes); the refresh of the frame map after a press.
+    void HoverTextFrame(int32_t x, int32_t y);
+    void RefreshFrameMap();
     // The active map's next (1) or previous (0) link; -1 none.
     int ClickMapLink(int direction);
     int EndSkipModes();
@@ -418,8 +430,6 @@ public:
     // Where a movie shows: the game area, or the stretched game image in
     // software full screen.
     platform::Rect MovieRectangle() const;
-    // The keyframe mode's step loops a music file at its end.
-    void PollKeyframeMediaBgm();
     // ==== end of music files and movies ====
 
     // ---- sound commands ----
@@ -515,7 +525,6 @@ public:
     int32_t ClickLineRequest = -1;
     int32_t NextLineReadAtMenu = 0;
     int32_t LayerMoveClickEnds = 0;  // the running move ends on a click (its kind 3)
-    int32_t HiddenLayersActive = 0;
     int32_t SettingsFontIndex[3] = {-1, -1, -1};
     int32_t ObjectAnimationsKept = 0;
     int32_t NoteReadState = 0;  // read state noted when a button opened its scene
@@ -552,6 +561,8 @@ public:
     int HitClickMap(const GGClickableMap& map, int32_t x, int32_t y, bool enabledOnly) const;
     // The press of a map button by click (byClick) or digit key.
     void PressClickMapButton(GGClickableMap& map, BottonGG& button, bool byClick);
+    // A call frame of the current scene resuming at line.
+    CallFrame CallFrameAt(int32_t line) const;
     // The active map is answered or cancelled: no map takes input any more.
     void EndClickMap();
     // After a save was applied: the active map is shown again.

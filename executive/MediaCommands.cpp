@@ -37,4 +37,5 @@ void MainExecutive::CloseMovieOnClick() {
     MovieWaitActive = 0;
 }
 
-void MainExecutive::PollKeyframeMediaBgm() { Audio.LoopMediaBgmAtEnd(); }
+// The keyframe mode's step: a music file at its end loops.
+void MainExecutive::PollMediaMusicEnd() { Audio.LoopMediaBgmAtEnd(); }

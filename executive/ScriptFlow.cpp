@@ -58,6 +58,7 @@ void MainExecutive::ReturnRestore() {
     } else {
         JumpToScene(0);
     }
+    if (TextWin.Shown && !KeySkipActive) RefreshFrameMap();
     ChoiceReopenPending = 1;
     InputLocked = 0;
     RightClickLocked = 0;

@@ -11,7 +11,7 @@ void MainExecutive::QueueDirtyRect(const platform::Rect& rect) {
 void MainExecutive::SetupTextWindow() {
     // System-file records 2 to 4: the line-break lists and the wait list.
     TextWin.Setup(Archives.Definitions(), Archives.BreakListAH(), Archives.BreakListAL(), Archives.WaitList(),
-                  MainWindowHandle, &Archives);
+                  MainWindowHandle, &Archives, &Draw);
     SettingsFontIndex[0] = TextWin.FontIndex0;
     SettingsFontIndex[1] = TextWin.FontIndex1;
     SettingsFontIndex[2] = TextWin.FontIndex2;
@@ -31,6 +31,10 @@ void MainExecutive::RefreshTextWindow(int withEffect) {
         }
         TextWin.Shown = 1;
     }
+    ApplySettingsFonts();
+}
+
+void MainExecutive::ApplySettingsFonts() {
     const int32_t* copy = SettingsFontIndex;
     if (copy[0] != -1 &&
         (copy[0] != TextWin.FontIndex0 || copy[1] != TextWin.FontIndex1 || copy[2] != TextWin.FontIndex2)) {
@@ -129,7 +133,7 @@ void MainExecutive::CmdTextWindowHide() {
 
 // 69
 void MainExecutive::CmdTextWindowHideLayers() {
-    HiddenLayersActive = 1;
+    Draw.Hidden.On = 1;
     CmdTextWindowHide();
 }
 
@@ -188,7 +192,7 @@ void MainExecutive::CmdPageErase() {
 
 // 68
 void MainExecutive::CmdTextRefreshAuto() {
-    HiddenLayersActive = 0;
+    Draw.Hidden.On = 0;
     TextWin.AutoModeSaved = 1;
     const int32_t autoMode = TextWin.AutoModeOn;
     TextWin.AutoModeOn = TextWin.AutoModeSaved;
@@ -220,6 +224,8 @@ static void SwitchLayout(MainExecutive& m, int32_t layout) {
     } else {
         m.SetupTextWindow();
     }
+    // Fonts chosen in the settings since the window was set up.
+    m.ApplySettingsFonts();
     if (layout == 1)
         w.SetNovelMode();
     else

@@ -96,8 +96,10 @@ void MainExecutive::CmdScreenTransition() {
 void MainExecutive::CmdScreenTransitionHideText() {
     RequireNumber();
     int32_t effect = Operands.Numbers.back();
-    // Hiding the frame's clickable map comes with the clickable maps.
-    if (TextWin.Shown == 1) TextWin.Shown = 0;
+    if (TextWin.Shown == 1) {
+        if (TextWin.FrameKind == 2) HideFrameMap(9999);
+        TextWin.Shown = 0;
+    }
     if (Draw.MarkAllForRemoval() == 1 && effect != 9999 && SkipToUnread == 0) {
         Draw.ScreenObject().TransitionId = effect;
         Draw.CurrentTransitionId = effect;

@@ -73,17 +73,6 @@ void MainExecutive::CmdInputWaitTimeout() {
     BeginBranchWait();
 }
 
-// 79: the game loop runs the keyframe animation until it ends. Its timeline
-// comes with the keyframe animations; until then nothing is loaded and the
-// loop's keyframe step hands the screen back at once.
-void MainExecutive::CmdAnimationPlay() {
-    NextNumber();  // the keyframe animation
-    KeyframeClickEnds = NextNumber();
-    KeyframeRunning = 1;
-    Mode = ModeKeyframe;
-    HideWaitIcon();
-}
-
 // 59: the payload unscrambled with its length byte is appended; an empty
 // operand empties the title.
 void MainExecutive::CmdTitleSet() {

@@ -15,6 +15,7 @@
 #include "platform/Messages.h"
 #include "textwindow/Backlog.h"
 #include "textwindow/CharLists.h"
+#include "textwindow/ClickableMap.h"
 #include "textwindow/FrameBuffer.h"
 #include "textwindow/Glyphs.h"
 #include "textwindow/MessageCodes.h"
@@ -25,8 +26,8 @@
 
 class CAnimation;
 class CDraw;
+class DisplayObject;
 class LZW;
-class GGClickableMap;
 class CTextWin;
 
 // Where the message window takes its fonts from: the platform's text layer,
@@ -100,16 +101,22 @@ public:
     // One-time set-up from the definitions and system-file records 2 to 4;
     // with the archive manager it also loads the frame and the pictures.
     void Setup(const SystemDefinitions& defs, std::string_view rec2, std::string_view rec3, std::string_view rec4,
-               platform::WindowHandle mainWindow, LZW* lzw = nullptr);
+               platform::WindowHandle mainWindow, LZW* lzw = nullptr, CDraw* displayObjects = nullptr);
 
     // ---- window frame, choice pictures, wait mark (FrameLoad.cpp) ----
-    // The frame by "T:" (once, while FrameKind is -1) with the wait mark "C:".
-    void LoadWindowFrames(LZW& lzw, const SystemDefinitions& defs);
+    // The frame by "T:" (once, while FrameKind is -1) with the wait mark "C:";
+    // a display-object frame needs the compositor's objects.
+    void LoadWindowFrames(LZW& lzw, const SystemDefinitions& defs, CDraw* displayObjects = nullptr);
     void LoadFramePicture(LZW& lzw, int32_t n, int32_t screenHeight);
-    // Entry points of the display-object frame and the two built-in frame
-    // maps; until those parts exist they load nothing (FrameKind stays -1).
-    void LoadFrameObject(LZW& lzw, int32_t object);
+    // Display object n as the frame: its cel 1 in its state 1.
+    void LoadFrameObject(LZW& lzw, CDraw& displayObjects, int32_t n);
+    // The system file's two built-in definitions as the frame maps; a system
+    // file without them loads no frame.
     void LoadFrameMaps(LZW& lzw);
+    // ActiveFrameMap by the layout (none without frame maps).
+    void SelectFrameMap();
+    // The message window's transparency for the pictures of both frame maps.
+    void SetFrameMapAlpha(uint8_t alpha);
     // The choice windows' pictures "P:", "S:", "US:"; a missing one stays null.
     void LoadChoicePictures(LZW& lzw, const SystemDefinitions& defs);
     // WaitMarkAnimation := the cached animation of "C:" (null when none).
@@ -177,10 +184,15 @@ public:
     int32_t WaitCharPending = 0;  // a wait character was revealed
 
     int32_t FrameKind = -1;
-    // The frame map that takes the message window's buttons (none until the
-    // frame maps are loaded), and its press state: 2 after a button press.
+    // The two built-in frame maps (frame kind 2), the one of the current
+    // layout that takes the message window's buttons (none without them),
+    // and its press state: 2 after a button press, until the refresh.
+    GGClickableMap WindowFrameMap;
+    GGClickableMap NovelFrameMap;
     GGClickableMap* ActiveFrameMap = nullptr;
     int32_t ClickMapState = 0;
+    // The display object drawn as the frame (frame kind 1).
+    DisplayObject* FrameObject = nullptr;
     platform::Rect FrameRect;
     PageState Page;
     PageState SavedPage;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archives/LZW.h"
+#include "compositor/CDraw.h"
 #include "textwindow/CTextWin.h"
 
 namespace {
@@ -18,7 +19,7 @@ PicturePtr LoadAtOrigin(LZW& lzw, int32_t n) {
 
 }  // namespace
 
-void CTextWin::LoadWindowFrames(LZW& lzw, const SystemDefinitions& defs) {
+void CTextWin::LoadWindowFrames(LZW& lzw, const SystemDefinitions& defs, CDraw* displayObjects) {
     if (FrameKind != -1) return;
     lzw.LoadAnimation(defs.Get("C:"), 0, 0);
     const int32_t t = defs.Get("T:");
@@ -27,8 +28,8 @@ void CTextWin::LoadWindowFrames(LZW& lzw, const SystemDefinitions& defs) {
         LoadFrameMaps(lzw);
     } else if (t >= 0 && t < pictures) {
         LoadFramePicture(lzw, t, defs.Get("H:"));
-    } else if (t >= pictures && t - pictures < lzw.CategoryCount('f')) {
-        LoadFrameObject(lzw, t - pictures);
+    } else if (t >= pictures && t - pictures < lzw.CategoryCount('f') && displayObjects) {
+        LoadFrameObject(lzw, *displayObjects, t - pictures);
     }
 }
 
@@ -50,8 +51,48 @@ void CTextWin::LoadFramePicture(LZW& lzw, int32_t n, int32_t screenHeight) {
     FrameKind = 0;
 }
 
-void CTextWin::LoadFrameObject(LZW&, int32_t) {}
-void CTextWin::LoadFrameMaps(LZW&) {}
+void CTextWin::LoadFrameObject(LZW& lzw, CDraw& displayObjects, int32_t n) {
+    DisplayObject* object = n < displayObjects.DisplayObjectCount ? displayObjects.Object(n) : nullptr;
+    if (!object) return;
+    const int32_t picture = object->SelectCel(1);
+    const ObjectPosition pos = object->SetState(1);
+    lzw.LoadPicture(picture, pos.x, pos.y);
+    object->CountPictureUse(picture);
+    const PicturePtr placed = lzw.Pictures().Find(picture);
+    FrameObject = object;
+    if (placed) {
+        placed->X = pos.x;
+        placed->Y = pos.y;
+        FrameRect = {pos.x, pos.y, pos.x + placed->Width, pos.y + placed->Height};
+    } else {
+        FrameRect = {pos.x, pos.y, pos.x, pos.y};
+    }
+    FrameKind = 1;
+}
+
+void CTextWin::LoadFrameMaps(LZW& lzw) {
+    const ByteBuffer& first = lzw.MapDefinition1();
+    const ByteBuffer& second = lzw.MapDefinition2();
+    // A system file without its built-in definitions has no frame maps.
+    if (first.size() <= 0 && second.size() <= 0) return;
+    for (auto [map, definition] : {std::pair{&WindowFrameMap, &first}, std::pair{&NovelFrameMap, &second}}) {
+        map->Reset();
+        if (definition->size() > 0) map->LoadDefinition(*definition);
+        map->InUse = 1;
+        if (map->UsesMask()) lzw.LoadHolderPicture(*map);
+    }
+    FrameKind = 2;
+}
+
+void CTextWin::SelectFrameMap() {
+    if (FrameKind != 2) {
+        ActiveFrameMap = nullptr;
+        return;
+    }
+    ActiveFrameMap = Page.TextLayout == 0 ? &WindowFrameMap : &NovelFrameMap;
+}
+
+void CTextWin::SetFrameMapAlpha(uint8_t alpha) { WindowFrameMap.AlphaByte = NovelFrameMap.AlphaByte = alpha; }
 
 void CTextWin::LoadChoicePictures(LZW& lzw, const SystemDefinitions& defs) {
     Popup.FramePictureNumber = defs.Get("P:");

@@ -5,7 +5,6 @@
 // write is clipped to the frame.
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "textwindow/CTextWin.h"
 
@@ -209,14 +208,8 @@ void CTextWin::BlendGradient(const FrameBuffer& frame, int32_t height, int32_t w
         if (y < 0 || y >= frame.height || c0 >= c1) continue;
         const uint8_t* ink = entry.pixels.data() + size_t(row) * size_t(width);
         uint8_t* px = frame.At(GlyphX + c0, y);
-        const uint8_t b = BlueOf(rowColour), g = GreenOf(rowColour), r = RedOf(rowColour);
-        // A select by mask, not a branch: ink patterns defeat prediction.
-        for (int32_t col = c0; col < c1; ++col, px += 3) {
-            const uint8_t m = uint8_t(-int32_t(ink[col] == 1));
-            px[0] = uint8_t((px[0] & ~m) | (b & m));
-            px[1] = uint8_t((px[1] & ~m) | (g & m));
-            px[2] = uint8_t((px[2] & ~m) | (r & m));
-        }
+        for (int32_t col = c0; col < c1; ++col, px += 3)
+            if (ink[col] == 1) Put(px, rowColour);
     }
 }
 
@@ -236,16 +229,6 @@ void CTextWin::CountCoverage(uint32_t ink, GlyphEntry& entry) const {
 }
 
 namespace {
-
-// 256 bytes of the value c: the table that puts c whatever the byte.
-const uint8_t* ConstantRow(uint8_t c) {
-    static const auto rows = [] {
-        auto r = std::make_unique<std::array<ColourTable, 256>>();
-        for (int c = 0; c < 256; ++c) (*r)[size_t(c)].fill(uint8_t(c));
-        return r;
-    }();
-    return (*rows)[c].data();
-}
 
 // One pass of a gradient row's blend on a byte: the ramp, then a step
 // towards the row's channel value.
@@ -310,20 +293,21 @@ void CTextWin::BlendCoverage(const FrameBuffer& frame, int32_t rows, int32_t col
         const uint32_t full = !graded ? colour : inGradient ? shade.Colour() : kWhite;
         if (graded) shade.Advance();
         if (y < 0 || y >= frame.height) continue;
-        // Per channel and count the table to look up: the composed blend
-        // below the levels, a constant of the full colour from there.
-        const uint8_t fullChannel[3] = {BlueOf(full), GreenOf(full), RedOf(full)};
-        const uint8_t* lut[3][17];
-        for (int i = 0; i < 3; ++i)
-            for (int32_t n = 0; n < 17; ++n)
-                lut[i][n] = n >= levels ? ConstantRow(fullChannel[i]) : (t ? t[i] : *kWhiteRamp).Times[size_t(n)].data();
+        const ComposedTable* tb = t ? t : kWhiteRamp;
+        const ComposedTable* tg = t ? t + 1 : kWhiteRamp;
+        const ComposedTable* tr = t ? t + 2 : kWhiteRamp;
         const uint8_t* k = entry.pixels.data() + size_t(row) * size_t(width);
         uint8_t* px = frame.At(GlyphX + c0, y);
         for (int32_t col = c0; col < c1; ++col, px += 3) {
-            const size_t n = std::min<size_t>(k[col], 16);
-            px[0] = lut[0][n][px[0]];
-            px[1] = lut[1][n][px[1]];
-            px[2] = lut[2][n][px[2]];
+            const int32_t n = k[col];
+            if (n == 0) continue;
+            if (n >= levels) {
+                Put(px, full);
+                continue;
+            }
+            px[0] = tb->Times[size_t(n)][px[0]];
+            px[1] = tg->Times[size_t(n)][px[1]];
+            px[2] = tr->Times[size_t(n)][px[2]];
         }
     }
 }

@@ -77,6 +77,7 @@ void CTextWin::SelectLayout(int32_t layout) {
     Page.TextRectBottom = area.bottom;
     Page.TextLayout = layout;
     MaxLineIndex = layout == 1 ? NovelLineLimit : WindowLineLimit;
+    SelectFrameMap();
     NewPage();
     CommitPage();
     Page.PageEndPending = 0;

@@ -28,9 +28,9 @@ int32_t ScreenSide(const SystemDefinitions& defs, const char* key, int32_t usual
 }  // namespace
 
 void CTextWin::Setup(const SystemDefinitions& defs, std::string_view rec2, std::string_view rec3,
-                     std::string_view rec4, platform::WindowHandle mainWindow, LZW* lzw) {
+                     std::string_view rec4, platform::WindowHandle mainWindow, LZW* lzw, CDraw* displayObjects) {
     if (SetUpDone == 1) return;
-    if (lzw) LoadWindowFrames(*lzw, defs);
+    if (lzw) LoadWindowFrames(*lzw, defs, displayObjects);
     Page.PageLineIndex = 0;
     Page.PageWait = 0;
     Page.PageEndPending = 0;
@@ -103,6 +103,7 @@ void CTextWin::ApplyDefinitions(const SystemDefinitions& defs) {
     Page.TextRectRight = area.right;
     Page.TextRectBottom = area.bottom;
     MaxLineIndex = window ? WindowLineLimit : NovelLineLimit;
+    SelectFrameMap();
     Page.CursorX = area.left;
     Page.CursorY = area.top;
 }

@@ -9,15 +9,8 @@ namespace {
 
 class DemoTitle : public DemoGameTest {
 protected:
-    void SetUp() override {
-        // The title, not the tour: no scene on the command line.
-        GameFolderTest::SetUp();
-        namespace fs = std::filesystem;
-        for (const fs::directory_entry& e : fs::directory_iterator(VELAMOR_DEMO_GAME_DIR))
-            if (e.path().extension() == ".dat" && e.path().filename() != "gsave00.dat")
-                fs::copy_file(e.path(), folder / e.path().filename());
-        Launch();
-    }
+    // The title, not the tour: no scene on the command line.
+    const char* CommandLine() const override { return ""; }
     void Turn(int turns = 1) {
         for (int i = 0; i < turns; ++i) {
             backend->Advance(20);

@@ -17,7 +17,8 @@
 //     20 x 20 but the 160 x 120 background;
 //   objects: 0 background (cel 1 at (0, 0) layer 0), 1 button A (cels 1, 2
 //     at (10, 10) layer 3), 2 button B (cels 1, 2 at (80, 10) layer 3),
-//     3 idle mark (cel 1 at (10, 60) layer 2);
+//     3 idle mark (cel 1 at (10, 60) layer 2); object 2 has a state 1 at
+//     (90, 40) too;
 //   map 0 (rectangles): background object 0, idle object 3, button A
 //     (10, 10)-(30, 30) value 7 with hover sound 0, button B (80, 10)-(100, 30)
 //     value 8 calling scene 5, whose automatic-mode pair is its hover cel;
@@ -51,7 +52,7 @@ protected:
         for (uint32_t colour : {kRed, kGreen, kBlue, kYellow, kWhite}) Picture(20, 20, colour);
         Object("cel 0\nstate 0 0 0 0\n");
         Object("cel 1\ncel 2\nstate 10 10 3 0\n");
-        Object("cel 3\ncel 4\nstate 80 10 3 0\n");
+        Object("cel 3\ncel 4\nstate 80 10 3 0\nstate 90 40 3 0\n");
         Object("cel 5\nstate 10 60 2 0\n");
         g.Add('e', pack::CompileClickableMap("objects 0\nidle-objects 3\nidle-cels 1\nidle-states 0\n"
                                              "button 1 10 10 30 30\nstate0 2 0\nstate1 1 0\nvalue 7\nsound 0\n"

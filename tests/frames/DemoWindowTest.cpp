@@ -69,8 +69,9 @@ TEST_F(DemoWindow, SetsUpFromTheDefinitionsAndDrawsALineWithRubyIntoTheBackBuffe
     MainExecutive& engine = app->Engine();
     CTextWin& win = engine.TextWin;
     ASSERT_EQ(win.SetUpDone, 1) << "initialisation sets the window up";
-    EXPECT_EQ(win.FrameKind, 0);
-    EXPECT_EQ(win.FrameRect, (platform::Rect{0, 450, 760, 600}));
+    EXPECT_EQ(win.FrameKind, 2);  // the two built-in frame maps
+    ASSERT_NE(win.ActiveFrameMap, nullptr);
+    EXPECT_EQ(win.ActiveFrameMap->Buttons.size(), 3u);
     ASSERT_NE(win.WaitMarkAnimation, nullptr);
     EXPECT_GE(win.WaitMarkAnimation->FrameCount, 2);
     EXPECT_NE(engine.Archives.Pictures().Find(win.WaitMarkAnimation->Picture), nullptr);

@@ -50,9 +50,9 @@ TEST_F(TextWindowCommandTest, ShowAndHide) {
     Command(13);
     Command(69);
     EXPECT_EQ(w().Shown, 0);
-    EXPECT_EQ(m->HiddenLayersActive, 1);
+    EXPECT_EQ(m->Draw.Hidden.On, 1);  // the compositor's hidden-layer switch
     Command(68);
-    EXPECT_EQ(m->HiddenLayersActive, 0);
+    EXPECT_EQ(m->Draw.Hidden.On, 0);
 }
 
 TEST_F(TextWindowCommandTest, ScreenRedrawQueuesTheWholeScreen) {

@@ -9,6 +9,8 @@
 // test turns the game loop.
 class DemoGameTest : public GameFolderTest {
 protected:
+    // The scene the demo starts at; empty: its title screen.
+    virtual const char* CommandLine() const { return "20"; }
     void SetUp() override {
         GameFolderTest::SetUp();
         namespace fs = std::filesystem;
@@ -16,7 +18,7 @@ protected:
         for (const fs::directory_entry& e : fs::directory_iterator(VELAMOR_DEMO_GAME_DIR))
             if (e.path().extension() == ".dat" && e.path().filename() != "gsave00.dat")
                 fs::copy_file(e.path(), folder / e.path().filename());
-        platform::SetCommandLine("20");
+        platform::SetCommandLine(CommandLine());
         Launch();
     }
 };

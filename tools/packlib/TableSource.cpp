@@ -35,6 +35,7 @@ std::vector<uint8_t> CompileTable(char letter, const std::string& source, const 
         case 'e': return CompileClickableMap(source, name);
         case 'f': return CompileDisplayObjectTable(source, name);
         case 'p': return CompileAnimationTable(source, name);
+        case 'm': return CompileKeyframeTable(source, name);
         case 'q': return CompileNumberTables(source, name);
         case 't': return CompileArrayTable(source, name);
         case 'v': return CompilePairList(source, name);

@@ -27,6 +27,14 @@ std::vector<uint8_t> CompileDisplayObjectTable(const std::string& source, const 
 // 'p': first <v>; picture <id>; group (starts a group);
 // cmd <type> <picture> <x> <y> <count> <lower> <upper>; fallback <b0> <b1>.
 std::vector<uint8_t> CompileAnimationTable(const std::string& source, const std::string& name);
+// 'm': total <ms> (else 10 a group); group [<value>] starts a 10 ms step;
+// key <object> <cel> <opacity> <x> <y> <mode> <animated>; repeat <n> copies
+// the last group n times; tween <steps> <object> <cel> <x0> <y0> <opacity0>
+// <x1> <y1> <opacity1> <mode> <animated> adds one group a step moving one
+// object from the first pose to the second; under|over <n> <pose> adds a
+// pose below or above the others in each of the last n groups; cue <object> <cel> <state>
+// <action> <animated>.
+std::vector<uint8_t> CompileKeyframeTable(const std::string& source, const std::string& name);
 // 'c': frame <picture> <duration ms>, one statement per frame (at most 255;
 // values 0..64769, written as two-byte base-254 numbers).
 std::vector<uint8_t> CompileFrameList(const std::string& source, const std::string& name);
