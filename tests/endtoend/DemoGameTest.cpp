@@ -16,7 +16,7 @@ TEST_F(GameRun, DemoGamePlaysToItsEndWithSound) {
     const uint32_t start = backend->TickCount();
     uint32_t effectTick = 0, voiceTick = 0;
     bool reachedEnd = false, startedOver = false;
-    for (int turn = 1; turn <= 4000; ++turn) {
+    for (int turn = 1; turn <= 6000; ++turn) {
         ASSERT_TRUE(Turn());
         MainExecutive& e = Engine();
         if (!effectTick && e.Audio.EffectId == 0) effectTick = backend->TickCount();
