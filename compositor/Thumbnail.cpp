@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/CpuDispatch.h"
 #include "compositor/CDraw.h"
 
 namespace {
@@ -15,7 +16,7 @@ void AddFirstColumns(int32_t* __restrict sum, const int32_t* __restrict below, c
 // The channel sums of each block's five pixels in one row: five-pixel
 // sums at every byte of the row, 16 bits wide so they vectorise, then the
 // first pixel's three of every block; wide has room for a row's bytes.
-__attribute__((target_clones("avx2", "default"))) void FiveSums(uint16_t* __restrict wide, const uint8_t* __restrict row,
+VELAMOR_CLONES("avx2", "default") void FiveSums(uint16_t* __restrict wide, const uint8_t* __restrict row,
                                                                 size_t n) {
     for (size_t i = 0; i < n; ++i)
         wide[i] = uint16_t(row[i] + row[i + 3] + row[i + 6] + row[i + 9] + row[i + 12]);
@@ -30,7 +31,7 @@ void BlockRowSums(int32_t* __restrict sums, uint16_t* __restrict wide, const uin
 }
 
 // X := ((S + column sums of X) / 10 + X) / 2 and the same for Y.
-__attribute__((target_clones("avx2", "default"))) void Feed(int32_t* __restrict X, int32_t* __restrict Y,
+VELAMOR_CLONES("avx2", "default") void Feed(int32_t* __restrict X, int32_t* __restrict Y,
                                                             const int32_t* __restrict S, const int32_t* xa0,
                                                             const int32_t* xa1, const int32_t* ya0,
                                                             const int32_t* ya1, size_t n) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/CpuDispatch.h"
 #include "compositor/CDraw.h"
 
 namespace {
@@ -164,7 +165,7 @@ struct RowStart {
 // The offsets are summed modulo 2^32: one taken lies inside the picture,
 // one rejected is replaced by -1 whatever its sum. Built for AVX2 too,
 // chosen at load time.
-__attribute__((target_clones("avx2", "default"))) void RotatedSources(int32_t* __restrict offsets, int32_t k0,
+VELAMOR_CLONES("avx2", "default") void RotatedSources(int32_t* __restrict offsets, int32_t k0,
                                                                       int32_t k1, int32_t u0, int32_t u1,
                                                                       const RowStart& s, const FloorTable& fu,
                                                                       const FloorTable& fv,
@@ -291,7 +292,7 @@ double SweepFactor(int32_t W, int32_t Wd, int32_t q) {
 
 // offsets[k] for buffer row r and k in [k0, W) where every product
 // r x V(k) fits 32 bits. Built for AVX2 too, chosen at load time.
-__attribute__((target_clones("avx2", "default"))) static void SweepOffsets(int32_t* __restrict offsets,
+VELAMOR_CLONES("avx2", "default") static void SweepOffsets(int32_t* __restrict offsets,
                                                                            const SweepColumns& t, int32_t k0,
                                                                            int32_t W, int32_t H, int32_t r) {
     const double* __restrict scale = t.scale.data();

@@ -68,6 +68,9 @@ public:
     static constexpr int32_t StreamHeaderBytes = 12;
     // A looped track is kept decoded whole; a longer one is cut.
     static constexpr int64_t MaxLoopedTrackBytes = int64_t(64) << 20;
+    // Looped tracks up to this many decoded bytes are kept whole; longer ones
+    // are decoded on demand (tests lower it).
+    int64_t LoopedTrackCap = MaxLoopedTrackBytes;
     static constexpr int32_t MaxStreamBufferSeconds = 10;
     // Loads streamed-music entry n into the buffer (LZW::LoadStreamMusic).
     using TrackLoader = std::function<int(int32_t track, ByteBuffer& into)>;

@@ -13,6 +13,9 @@ struct ChannelDecoder {
 };
 
 namespace {
+// Sample counts beyond this (over a day at 192 kHz) are a damaged length;
+// holding them here keeps the byte sizes far from overflowing.
+constexpr int64_t kMaxTrackFrames = int64_t(1) << 34;
 int SeekCallback(void* stream, ogg_int64_t offset, int origin) { return OggMemorySeek(stream, offset, origin); }
 const ov_callbacks kMemoryCallbacks = {OggMemoryRead, SeekCallback, OggMemoryClose, OggMemoryTell};
 }  // namespace
@@ -57,7 +60,7 @@ bool SoundChannel::OpenDecoder(platform::PcmFormat& format) {
     StreamRate = format.samplesPerSec;
     BlockAlign = format.BlockAlign();
     // The exact PCM size of the track, in whole frames.
-    TotalBytes = int64_t(frames) * BlockAlign;
+    TotalBytes = std::min<int64_t>(frames, kMaxTrackFrames) * BlockAlign;
     return true;
 }
 
@@ -76,6 +79,12 @@ long SoundChannel::ReadPcm(uint8_t* out, int64_t bytes) {
 }
 
 bool SoundChannel::RewindDecoder() { return Decoder && ov_pcm_seek(&Decoder->file, 0) == 0; }
+
+bool SoundChannel::SeekDecoder(int64_t bytePosition) {
+    if (!Decoder || BlockAlign <= 0 || ov_pcm_seek(&Decoder->file, bytePosition / BlockAlign) != 0) return false;
+    DecodePosition = bytePosition;
+    return true;
+}
 
 // Damaged data: decoding stops for good and the channel falls silent; the
 // worker ends itself, and a hand-over waiting for the track's end goes on.
@@ -130,6 +139,7 @@ void SoundChannel::DecodeAhead(int64_t carry) {
 // Looped track: the whole track is kept; each call decodes up to a ring's
 // worth more at the decode position, never past the track's size.
 void SoundChannel::DecodeAheadLooped() {
+    if (Streamed) return;  // decoded as the ring asks for it
     int64_t done = 0;
     const int64_t ring = RingBytes();
     do {
@@ -218,6 +228,10 @@ void SoundChannel::RefillPlain() {
 // From the read position up to the loop end, then again from the loop start,
 // as often as the stretch is shorter than what is asked for.
 void SoundChannel::CopyLooped(uint8_t* out, uint32_t bytes) {
+    if (Streamed) {
+        CopyStreamed(out, bytes);
+        return;
+    }
     while (bytes > 0 && LoopEnd > LoopStart) {
         if (ReadPosition >= LoopEnd || ReadPosition < 0) ReadPosition = LoopStart;
         uint32_t n = uint32_t(std::min<int64_t>(bytes, LoopEnd - ReadPosition));
@@ -226,6 +240,47 @@ void SoundChannel::CopyLooped(uint8_t* out, uint32_t bytes) {
         out += n;
         bytes -= n;
         ReadPosition += n;
+    }
+}
+
+// The same for a track decoded on demand: decoding runs from the decoder's
+// position to the loop end, then seeks back to the loop start. When the data
+// ends before the size its last page announced, the track is as long as
+// what was decoded; nothing decoded right after a seek is damaged data.
+void SoundChannel::CopyStreamed(uint8_t* out, uint32_t bytes) {
+    bool emptySinceSeek = false;
+    uint8_t piece[ReadPiece];
+    while (bytes > 0 && !DecodeFailed) {
+        if (!StreamCarry.empty()) {
+            const uint32_t n = uint32_t(std::min<size_t>(bytes, StreamCarry.size()));
+            std::memcpy(out, StreamCarry.data(), n);
+            StreamCarry.erase(StreamCarry.begin(), StreamCarry.begin() + std::ptrdiff_t(n));
+            out += n;
+            bytes -= n;
+            continue;
+        }
+        if (DecodePosition >= LoopEnd) {
+            if (!SeekDecoder(LoopStart)) {
+                FailDecode();
+                return;
+            }
+            emptySinceSeek = true;
+        }
+        const long got = ReadPcm(piece, LoopEnd - DecodePosition);
+        if (got < 0 || (got == 0 && (emptySinceSeek || DecodePosition == 0))) {
+            FailDecode();
+            return;
+        }
+        if (got == 0) {
+            TotalBytes = DecodePosition;
+            LoopEnd = std::min(LoopEnd, TotalBytes);
+            if (LoopStart >= LoopEnd) LoopStart = 0;
+            DecodePosition = LoopEnd;  // back to the loop start next
+            continue;
+        }
+        emptySinceSeek = false;
+        DecodePosition += got;
+        StreamCarry.assign(piece, piece + got);
     }
 }
 
@@ -337,5 +392,7 @@ void SoundChannel::Clear() {
     FillOffset = 0;
     HalfToggle = 0;
     Looped = 0;
+    Streamed = 0;
+    StreamCarry.clear();
     LoopStart = LoopEnd = BufferLength = 0;
 }

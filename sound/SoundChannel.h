@@ -94,6 +94,11 @@ public:
     int64_t DrainCount = 0;    // bytes of the last data not yet heard
     uint32_t DrainCursor = 0;  // the play cursor seen at the last drain step
     int32_t Looped = 0;
+    // A looped track too long to keep whole: decoded on demand, with a seek
+    // to the loop start at the loop end; StreamCarry holds decoded bytes not
+    // yet copied to the ring.
+    int32_t Streamed = 0;
+    std::vector<uint8_t> StreamCarry;
     int64_t LoopStart = 0, LoopEnd = 0, BufferLength = 0;
     Sound* Owner = nullptr;
     int32_t Priority = 0;       // 1 raised (playing), -1 lowered (fading out or stopped)
@@ -106,6 +111,8 @@ private:
     bool DueHalf(uint32_t& offset);
     void WriteRing(uint32_t offset, const uint8_t* bytes, uint32_t count);
     void CopyLooped(uint8_t* out, uint32_t bytes);
+    void CopyStreamed(uint8_t* out, uint32_t bytes);
+    bool SeekDecoder(int64_t bytePosition);
     void StartDrain(uint32_t lastDataEnd);
     void Drain();
 };

@@ -52,11 +52,12 @@ int Sound::OpenStream(SoundChannel& channel) {
     if (!OpenChannelDecoder(channel, format)) return FailOpen(channel);
     const int64_t block = format.BlockAlign();
     channel.Looped = loopStart == 0 && loopEnd == 0 && bufferLength == 0 ? 0 : 1;
+    channel.Streamed = 0;
+    channel.StreamCarry.clear();
     if (!channel.Looped) {
         channel.SegmentBytes = uint32_t(block * format.samplesPerSec);
         channel.StagingBuffer.assign(size_t(3) * channel.SegmentBytes + SoundChannel::ReadPiece, 0);
     } else {
-        channel.TotalBytes = std::min(channel.TotalBytes, MaxLoopedTrackBytes - MaxLoopedTrackBytes % block);
         channel.LoopEnd = loopEnd * block;
         if (channel.LoopEnd <= 0 || channel.LoopEnd > channel.TotalBytes) channel.LoopEnd = channel.TotalBytes;
         channel.LoopStart = loopStart * block;
@@ -66,7 +67,10 @@ int Sound::OpenStream(SoundChannel& channel) {
         channel.BufferLength = bufferLength * block;
         int64_t e = channel.BufferLength, q = e / 3;
         channel.SegmentBytes = uint32_t(q - e % q);
-        channel.StagingBuffer.assign(size_t(channel.TotalBytes) + SoundChannel::ReadPiece, 0);
+        // A track that fits the cap is kept whole as it is decoded; a longer
+        // one (up to hours, or a damaged length) is decoded on demand.
+        channel.Streamed = channel.TotalBytes > LoopedTrackCap ? 1 : 0;
+        channel.StagingBuffer.assign(channel.Streamed ? 0 : size_t(channel.TotalBytes) + SoundChannel::ReadPiece, 0);
     }
     RingSize = channel.RingBytes();
     if (SoundDevice) channel.Ring = SoundDevice->CreateBuffer(format, RingSize);

@@ -30,10 +30,16 @@ public:
     // Every buffer becomes lost, as when the device is taken away.
     void LoseAllBuffers() { mixer_->LoseAll(); }
 
-    // The heard output: stereo frames, interleaved, from the first kept one.
-    // Read it while no worker thread touches a buffer.
-    const std::vector<int16_t>& Heard() const { return heard_; }
-    uint64_t FramesMixed() const { return framesMixed_; }
+    // A copy of the heard output: stereo frames, interleaved, from the first
+    // kept one. Both take the lock, as a worker thread may be mixing.
+    std::vector<int16_t> Heard() const {
+        std::lock_guard<std::recursive_mutex> lock(syncMutex_);
+        return heard_;
+    }
+    uint64_t FramesMixed() const {
+        std::lock_guard<std::recursive_mutex> lock(syncMutex_);
+        return framesMixed_;
+    }
     // The largest sample magnitude heard between two clock ticks (mixes
     // up to the clock first).
     int32_t PeakBetween(uint32_t fromTick, uint32_t toTick);
@@ -44,7 +50,7 @@ private:
 
     // Sync runs on whichever thread touches a buffer (the music's workers
     // too); it and PeakBetween take this lock.
-    std::recursive_mutex syncMutex_;
+    mutable std::recursive_mutex syncMutex_;
     std::function<uint32_t()> clock_;
     std::shared_ptr<Mixer> mixer_;
     uint32_t startTick_ = 0;

@@ -79,7 +79,7 @@ protected:
     }
     // Stereo frames heard from frame `from`.
     std::vector<int16_t> HeardFrom(uint64_t from, uint64_t frames) {
-        const auto& heard = backend->Speakers().Heard();
+        const std::vector<int16_t> heard = backend->Speakers().Heard();
         std::vector<int16_t> out(size_t(frames) * 2, 0);
         for (uint64_t i = 0; i < frames * 2 && (from * 2 + i) < heard.size(); ++i) out[i] = heard[from * 2 + i];
         return out;

@@ -180,3 +180,28 @@ TEST_F(MusicTest, DecodeErrorWhileStreamingStopsTheChannel) {
         Ch(0).StopWorker();
     }
 }
+
+// Tracks longer than the cap are decoded on demand and still loop at their
+// own points, sample for sample, without keeping the track.
+TEST_F(MusicTest, LoopedTrackLongerThanTheCapLoopsAtItsOwnPoints) {
+    sound->LoopedTrackCap = 4 * kRate;  // one second: every track here is longer
+    struct Case {
+        int frames, loopStart, loopEnd, buffer;
+    };
+    for (Case c : {Case{88200, 22050, 66150, 44100}, Case{88200, 30000, 40000, 44100},
+                   Case{132300, 0, 30000, 88200}, Case{66150, 11025, 1000000, 0}}) {
+        SCOPED_TRACE(c.loopEnd);
+        tracks[0] = Stream(c.frames, c.loopStart, c.loopEnd, c.buffer);
+        std::vector<int16_t> pcm = Pcm(tracks[0]);
+        sound->BgmPlay(Loader(), 0, -1, false);
+        ASSERT_EQ(Read(0, [](SoundChannel& ch) { return ch.Streamed; }), 1);
+        uint64_t start = Mixed();
+        Tick(60);
+        EXPECT_EQ(Read(0, [](SoundChannel& ch) { return ch.StagingBuffer.capacity(); }), 0u) << "nothing kept";
+        size_t loopEnd = std::min<size_t>(size_t(c.loopEnd), pcm.size() / 2);
+        EXPECT_EQ(FirstDifference(HeardFrom(start, 5 * kRate), LoopedOutput(pcm, size_t(c.loopStart), loopEnd, 5 * kRate)),
+                  -1);
+        sound->BgmStop(-1, false);
+        Ch(0).StopWorker();
+    }
+}
