@@ -28,6 +28,7 @@ intptr_t CVelamorApp::DispatchWindowMessage(platform::WindowHandle h, uint32_t m
     if (engine.Mode == ModeText) HandleTextModeMessage(h, m, w, l);
     if (engine.Mode == ModeChoice) HandleChoiceModeMessage(h, m, w, l);
     if (engine.Mode == ModeSaveLoad) HandleSaveLoadModeMessage(h, m, w, l);
+    if (engine.Mode == ModeSpecialList) HandleSpecialListMessage(h, m, w, l);
     HandleCommonMessage(h, m, w, l);
     return 0;
 }
@@ -106,10 +107,35 @@ void CVelamorApp::HandleSaveLoadModeMessage(platform::WindowHandle, uint32_t m, 
     if (m == platform::WM_PAINT) PaintBackBuffer();
 }
 
+// Every message of a turn reaches the list screen here, so that a click
+// among other messages is not lost; the pointer is in game coordinates as
+// for every other click. The screen acts on it in its next step.
+void CVelamorApp::HandleSpecialListMessage(platform::WindowHandle, uint32_t m, uintptr_t, intptr_t l) {
+    SpecialModeList& list = engine.Special;
+    switch (m) {
+        case platform::WM_PAINT: PaintBackBuffer(); break;
+        case platform::WM_MOUSEMOVE:
+            StoreMappedMouse(l);
+            list.SetPointer(MouseX, MouseY);
+            break;
+        case platform::WM_LBUTTONUP:
+            StoreMappedMouse(l);
+            list.LeftRelease(MouseX, MouseY);
+            break;
+        case platform::WM_RBUTTONUP: list.ClickState = SpecialModeList::kRightClick; break;
+        default: break;
+    }
+}
+
 void CVelamorApp::HandleCommonMessage(platform::WindowHandle h, uint32_t m, uintptr_t w, intptr_t l) {
+    // While the list screen runs the script is held: keys that click or call
+    // the menu scene would act on the script under it.
+    const bool listShown = engine.Mode == ModeSpecialList;
     switch (m) {
         case platform::WM_DESTROY: platform::PostQuitMessage(0); break;
+        case platform::WM_SETCURSOR: platform::SetCursor(h, platform::Cursor::None); break;
         case platform::WM_KEYDOWN:
+            if (listShown && (w == platform::VK_RETURN || w == platform::VK_SPACE)) break;
             if (w == platform::VK_RETURN) engine.OnClick(-9999, -9999);
             else if (w == platform::VK_SPACE) OnSpaceKey();
             else if (w == platform::VK_SHIFT) OnShiftDown();
@@ -121,7 +147,7 @@ void CVelamorApp::HandleCommonMessage(platform::WindowHandle h, uint32_t m, uint
             else if (w == platform::VK_SHIFT) OnShiftUp();
             else if (w == platform::VK_CONTROL) OnCtrlUp();
             else if (w == platform::VK_END) engine.ToggleAutoMode();
-            else if (w == platform::VK_HOME) engine.OpenMenu();
+            else if (w == platform::VK_HOME && !listShown) engine.OpenMenu();
             break;
         case platform::WM_SYSKEYUP:
             if (w == platform::VK_RETURN) ToggleFullScreen();

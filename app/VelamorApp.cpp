@@ -124,7 +124,18 @@ void CVelamorApp::ShutdownOnClose() {
     RestoreDisplayAtClose();
     engine.SaveGlobal();
     engine.WaitForGlobalSave();  // the file is on the disk before the program ends
+    engine.ReportGlobalSaveFailure();
 }
 
-// The special list screen comes with its own part.
-void CVelamorApp::FeedSpecialMode(uint32_t, uintptr_t, intptr_t, platform::WindowHandle) { platform::Sleep(1); }
+// The router has handed the screen this turn's pointer and clicks already
+// (LoopMessage only repeats the last of them); the feeder keeps the clock,
+// steps the screen and gives up the processor for 1 ms.
+void CVelamorApp::FeedSpecialMode(uint32_t, uintptr_t, intptr_t, platform::WindowHandle) {
+    SpecialModeList& list = engine.Special;
+    const uint32_t t = platform::GetTickCount();
+    list.Tick = t;
+    list.Elapsed = t - list.PreviousTick;
+    list.PreviousTick = t;
+    list.Step();
+    platform::Sleep(1);
+}

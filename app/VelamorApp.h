@@ -35,6 +35,7 @@ public:
     void HandleChoiceModeMessage(platform::WindowHandle h, uint32_t m, uintptr_t w, intptr_t l);
     void HandleSaveLoadModeMessage(platform::WindowHandle h, uint32_t m, uintptr_t w, intptr_t l);
     void HandleCommonMessage(platform::WindowHandle h, uint32_t m, uintptr_t w, intptr_t l);
+    void HandleSpecialListMessage(platform::WindowHandle h, uint32_t m, uintptr_t w, intptr_t l);
     // MouseX, MouseY := the message's position in game coordinates.
     void StoreMappedMouse(intptr_t lParam);
     // Held keys: Ctrl skips any text, Shift only text already read.

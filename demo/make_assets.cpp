@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "demo/map_assets.h"
+#include "demo/GalleryAssets.h"
 #include "tools/PictureWriter.h"
 
 namespace {
@@ -277,6 +278,13 @@ int main(int argc, char** argv) {
     for (const auto& [name, bytes] : mapassets::Files()) {
         if (bytes.empty() || !Save(folder + "/" + name, bytes)) {
             std::fprintf(stderr, "make_assets: cannot write %s/%s\n", folder.c_str(), name.c_str());
+            return 1;
+        }
+    }
+    // The gallery's pictures (scene 50).
+    for (const gallery::Asset& a : gallery::Assets()) {
+        if (a.bytes.empty() || !Save(folder + "/" + a.name, a.bytes)) {
+            std::fprintf(stderr, "make_assets: cannot write %s/%s\n", folder.c_str(), a.name.c_str());
             return 1;
         }
     }

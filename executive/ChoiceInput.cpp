@@ -8,6 +8,10 @@ bool InsideScreen(const CDraw& d, int32_t x, int32_t y) {
     return x >= 0 && y >= 0 && x < d.ScreenWidth && y < d.ScreenHeight;
 }
 
+bool InsideRect(const platform::Rect& r, int32_t x, int32_t y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
 // The live pop-up's frame pieces and their engine copy: whichever holds them
 // gives them to the other.
 void KeepFramePieces(std::vector<PicturePtr>& live, std::vector<PicturePtr>& copy) {
@@ -58,14 +62,25 @@ static BottonGG* AnsweringButton(MainExecutive& m, int index) {
 }
 
 void MainExecutive::OnChoiceClick(int32_t x, int32_t y) {
+    bool taken = false;
     if (ChoiceOpen) {
         CSelectWin* window = TextWin.ChoiceWindow();
         const int row = TextWin.ChoiceRects.HitTest(x, y);
-        if (window && row != -1 && row < window->RowCount() && window->Ready != 0) AnswerChoice(*window, row, false);
+        if (window && row != -1 && row < window->RowCount() && window->Ready != 0) {
+            AnswerChoice(*window, row, false);
+            taken = true;
+        }
     }
-    if (!ClickMapActive || !ActiveClickMap) return;
-    if (BottonGG* button = AnsweringButton(*this, HitClickMap(*ActiveClickMap, x, y, EnabledButtonsOnly != 0)))
-        PressClickMapButton(*ActiveClickMap, *button, true);
+    if (ClickMapActive && ActiveClickMap) {
+        if (BottonGG* button = AnsweringButton(*this, HitClickMap(*ActiveClickMap, x, y, EnabledButtonsOnly != 0))) {
+            PressClickMapButton(*ActiveClickMap, *button, true);
+            taken = true;
+        }
+    }
+    // A click on the browsed backlog page in the message window plays its
+    // voice again.
+    if (!taken && TextWin.BacklogBrowsing && TextWin.Shown && InsideRect(TextWin.TextRect(), x, y))
+        ReplayBrowsedVoice();
 }
 
 void MainExecutive::OnChoiceKey(int index) {

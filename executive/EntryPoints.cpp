@@ -7,7 +7,6 @@ void MainExecutive::CmdSaveMenu() {}
 void MainExecutive::CmdLoadMenu() {}
 void MainExecutive::CmdSaveQuick() {}
 void MainExecutive::CmdLoadQuick() {}
-void MainExecutive::CmdSpecialModeEnter() {}
 void MainExecutive::RunSettingsDialog() {}
 void MainExecutive::BuildSaveImage() {}
 void MainExecutive::ScanSaveSlots() {}

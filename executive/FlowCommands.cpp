@@ -50,12 +50,18 @@ void MainExecutive::CmdTitleReturnAsk() {
 
 void MainExecutive::CmdTitleReset() { ResetToTitle(); }
 
-// The held page wait, the live page state and the set-up flag of the message
-// window come with the message window.
+// Returns twice and leaves the message window to be set up afresh: a page
+// wait that the call held is marked held and ended.
 void MainExecutive::CmdReturnReset() {
     ReturnRestore();
     ReturnFromScript();
+    if (TextWin.Page.PageWait) {
+        TextWin.Page.PageWaitHeld = 1;
+        TextWin.Page.PageWait = 0;
+    }
+    TextWin.Page.Reset();
     ChoiceReopenPending = 0;
+    TextWin.SetUpDone = 0;
     MenuCallActive = 0;
 }
 

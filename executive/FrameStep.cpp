@@ -38,6 +38,7 @@ void MainExecutive::Step(platform::WindowHandle window, platform::Message* messa
             ChoiceReopenPending = 0;
             return;
         }
+        WriteBackSpecialConditions();
         StepDisplayObjects(*this);
         if (Audio.Update() == 1 && Audio.VoicePending) {
             TextWin.BeginPageWait();

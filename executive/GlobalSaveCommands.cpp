@@ -1,8 +1,11 @@
 // The save folder's choice and the global save: what the engine writes into
 // "gsave00.dat" and how a file read at start-up goes back into the parts.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "executive/MainExecutive.h"
+#include "platform/Text.h"
 #include "saves/AtomicFile.h"
 #include "saves/SaveFolder.h"
 
@@ -105,8 +108,32 @@ void MainExecutive::WriteGlobalSave() {
     SettingsFontIndex[1] = TextWin.FontIndex1;
     SettingsFontIndex[2] = TextWin.FontIndex2;
     // The bytes are taken now; the file reaches the disk on the writer's
-    // thread. A folder that cannot be written keeps the file it has.
+    // thread. A folder that cannot be written keeps the file it has; the
+    // player is told once a run, with the path and the reason, rather than
+    // losing every setting and read mark silently.
+    ReportGlobalSaveFailure();
     GlobalSaveWriter.Submit(SaveFilePath(SaveFolder, kGlobalSaveName), EncodeGlobalSave(CollectGlobalSave()));
+}
+
+bool MainExecutive::WriteGlobalSaveFile(const std::string& path, const uint8_t* bytes, size_t size) {
+    errno = 0;
+    if (WriteFileAtomically(path, bytes, size)) return true;
+    const std::string reason = errno ? std::strerror(errno) : "?";
+    std::lock_guard<std::mutex> lock(GlobalSaveFailureLock);
+    if (GlobalSaveFailure.empty()) GlobalSaveFailure = path + "\n" + reason;
+    return false;
+}
+
+void MainExecutive::ReportGlobalSaveFailure() {
+    std::string failure;
+    {
+        std::lock_guard<std::mutex> lock(GlobalSaveFailureLock);
+        failure = GlobalSaveFailure;
+    }
+    if (failure.empty() || GlobalSaveFailureReported) return;
+    GlobalSaveFailureReported = 1;
+    platform::MessageBox(MainWindowHandle, "設定と既読の記録を保存できませんでした。\n" + platform::Utf8ToSjis(failure),
+                         Caption, platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 int MainExecutive::ReadGlobalSave() {

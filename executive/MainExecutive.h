@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "executive/EntryRecord.h"
 #include "saves/AtomicFile.h"
 #include "saves/BackgroundFileWriter.h"
+#include "executive/SpecialModeList.h"
 #include "saves/GlobalSave.h"
 #include "compositor/CDraw.h"
 #include "platform/Platform.h"
@@ -348,7 +350,15 @@ public:
     // ---- the global save's writer thread (executive/GlobalSaveCommands.cpp) ----
     // WriteGlobalSave hands the encoded file over; the read at start-up and
     // the close wait for the write to end (the result of the last write).
-    BackgroundFileWriter GlobalSaveWriter{WriteFileAtomically};
+    // A failed write's path and reason, noted on the writer's thread (declared
+    // before the writer, which may still use them while it ends).
+    std::mutex GlobalSaveFailureLock;
+    std::string GlobalSaveFailure;
+    bool WriteGlobalSaveFile(const std::string& path, const uint8_t* bytes, size_t size);
+    // Tells the player of a failed write, once a run.
+    void ReportGlobalSaveFailure();
+    BackgroundFileWriter GlobalSaveWriter{
+        [this](const std::string& path, const uint8_t* bytes, size_t size) { return WriteGlobalSaveFile(path, bytes, size); }};
     bool WaitForGlobalSave() { return GlobalSaveWriter.Wait(); }
     // ---- the idle wait (executive/IdleWait.cpp) ----
     // True while only input can move the engine on; the ms until the next
@@ -421,6 +431,7 @@ public:
     void ApplyGlobalSaveTail(const GlobalSaveTail& tail);
     GlobalSaveLayout GlobalSaveShape();
     KeptGlobalSettings KeptSettings;
+    int32_t GlobalSaveFailureReported = 0;  // a failed write is told once a run
     // The application's FullScreen and SoftwareScaling; null: KeptSettings'.
     int32_t* FullScreenSetting = nullptr;
     int32_t* SoftwareScalingSetting = nullptr;
@@ -599,4 +610,14 @@ public:
     std::vector<uint8_t> PngRowBuffer;
     std::vector<uint8_t*> PngRowPointers;
     // ==== end of tables, arrays and number pictures ====
+
+    // ==== special list screen and returns (SpecialModeList.cpp, ScriptFlow.cpp) ====
+    // The frame step's write-back of the condition variables the screen
+    // read at its opening.
+    void WriteBackSpecialConditions();
+    // While the backlog is browsed, a click on the message window replays
+    // the browsed page's voice (also command 99's body).
+    void ReplayBrowsedVoice();
+    SpecialModeList Special;
+    // ==== end of special list screen ====
 };

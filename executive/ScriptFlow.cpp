@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "executive/MainExecutive.h"
 
 namespace {
@@ -40,9 +42,7 @@ void MainExecutive::ReturnFromScript() {
     LocalCount = frame.LocalCount;
 }
 
-// The return from a menu-style call keeps the callee's locals. The steps of
-// the held page wait, the frame map and the highlight come with the message
-// window.
+// The return from a menu-style call keeps the callee's locals.
 void MainExecutive::ReturnRestore() {
     RestoreSuspendedAutoMode();
     if (!CallStack.empty()) {
@@ -55,10 +55,16 @@ void MainExecutive::ReturnRestore() {
             TextWin.Page.RevealPos = frame.RevealPos;
             OpenBlockCount = frame.OpenBlockCount;
         }
+        if (TextWin.Page.PageWaitHeld) {
+            TextWin.Page.PageWait = 1;
+            TextWin.Page.PageWaitHeld = 0;
+        }
     } else {
         JumpToScene(0);
     }
     if (TextWin.Shown && !KeySkipActive) RefreshFrameMap();
+    TextWin.MsPerChar = TextWin.MsPerCharSetting;
+    TextWin.HighlightHeld = 0;
     ChoiceReopenPending = 1;
     InputLocked = 0;
     RightClickLocked = 0;
@@ -66,27 +72,82 @@ void MainExecutive::ReturnRestore() {
     if (SkipToNextChoice == 1 || SkipToUnread == 1) {
         if (!KeySkipActive && !TextWin.SkipReveal) HideWaitIcon();
         CmdPageNew();
+        TextWin.Page.PageWait = 0;
+        TextWin.Page.PageEndPending = 0;
     }
 }
 
-// Back to the start of the game. The steps of the compositor, the message
-// window, the choice windows, the clickable maps and the picture cache come
-// with those parts.
+namespace {
+
+// Every display object leaves the screen: no position, cel, animation or
+// motion, not in use; the layers go and both screen captures turn black.
+void ResetScreen(CDraw& draw) {
+    for (auto& object : draw.DisplayObjects) {
+        if (!object) continue;
+        object->ResetState();
+        object->InUse = object->Started = 0;
+        object->Run.Reset();
+        object->MoveActive = object->MoveElapsed = 0;
+        object->MoveX = object->MoveY = 0.0f;
+    }
+    draw.Layers.clear();
+    for (const PicturePtr& snapshot : {draw.IncomingSnapshot, draw.OutgoingSnapshot})
+        if (snapshot) std::fill(snapshot->ColourPlane.begin(), snapshot->ColourPlane.end(), uint8_t(0));
+}
+
+// The live and the set-aside choice windows are emptied and no choice is
+// open any more.
+void ResetChoices(MainExecutive& m) {
+    CTextWin& w = m.TextWin;
+    for (CSelectWin* window : {static_cast<CSelectWin*>(&w.SelectWin), static_cast<CSelectWin*>(&w.Popup),
+                               static_cast<CSelectWin*>(&w.Selectpop), static_cast<CSelectWin*>(&m.SetAsideSelectWin),
+                               static_cast<CSelectWin*>(&m.SetAsidePopup),
+                               static_cast<CSelectWin*>(&m.SetAsideSelectpop)})
+        window->Reset();
+    w.Page.ChoiceKind = 0;
+    w.SavedPage.ChoiceKind = 0;
+    w.HighlightedRow = w.SetAsideRow = -1;
+    w.ChoiceRects.Reset();
+    m.SetAsideFramePieces.clear();
+    m.ChoiceBoxEntry = LayerEntry();
+    m.ChoiceOpen = m.ChoiceSetAside = m.SetAsideKind = m.ChoiceReopenPending = 0;
+    // The router would otherwise keep handing clicks to a choice that is gone.
+    if (m.Mode == ModeChoice) m.Mode = ModeText;
+}
+
+}  // namespace
+
+// Back to the start of the game. The media-graph music's stop comes with the
+// media part.
 void MainExecutive::ResetToTitle() {
     OpenBlockCount = 0;
+    TextWin.Shown = 0;
     CallStack.clear();
+    ResetScreen(Draw);
     for (int64_t i = 0; i <= NV; ++i) NormalVariables[int32_t(i)] = 0;
+    TextWin.CommitPage();
+    TextWin.Log.Clear();
+    TextWin.Page.Reset();
+    TextWin.SavedPage.Reset();
+    TextWin.SetUpDone = 0;
+    TextWin.HighlightHeld = 0;
     Audio.VoicePending = 0;
+    Audio.StopVoice();
+    Audio.StopSoundEffect();
     Audio.BgmFileStop();
+    ResetChoices(*this);
+    ResetScriptArrays();
     if (MenuCallActive == 1) {
         RestoreSuspendedAutoMode();
         TextWin.AutoModeTimer = 0;
     }
-    ResetScriptArrays();
     MenuCallActive = 0;
     for (const auto& map : ClickMapList) map->ResetButtons();
     LocalVariables.clear();
     LocalCount = 0;
+    // Every holder of a picture keeps its own share, so the layers' and the
+    // gauges' pictures and the kept background stay valid.
+    Archives.Pictures().Clear();
     ObjectAnimationsActive = 0;
     ObjectAnimationsKept = 0;
     CurrentLineRead = 0;

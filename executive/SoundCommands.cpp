@@ -87,7 +87,9 @@ void MainExecutive::CmdVoicePlay2() {
 
 // 99: the voice of the backlog page being browsed (with the browse index
 // at -1, the newest page's); an empty message window takes that page's text.
-void MainExecutive::CmdVoiceLink() {
+void MainExecutive::CmdVoiceLink() { ReplayBrowsedVoice(); }
+
+void MainExecutive::ReplayBrowsedVoice() {
     int32_t voice = TextWin.Log.BrowsedVoiceId();
     if (voice == -1 || VoiceSuppressedNow(*this)) return;
     Audio.VoiceSuppressed = 0;

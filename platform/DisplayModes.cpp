@@ -13,6 +13,7 @@ void Backend::SetWindowFrame(WindowHandle, const Rect&) {}
 void Backend::SetWindowDecorated(WindowHandle, bool) {}
 Rect Backend::FrameForClient(WindowHandle, const Rect& client, bool) { return client; }
 void Backend::BringToTop(WindowHandle) {}
+void Backend::SetCursor(WindowHandle, Cursor) {}
 int Backend::DecodePicture(const uint8_t* data, size_t size, DecodedPicture& out) {
     return DecodeBmp(data, size, out);
 }
@@ -27,6 +28,7 @@ Rect FrameForClient(WindowHandle w, const Rect& client, bool withMenu) {
     return Current().FrameForClient(w, client, withMenu);
 }
 void BringToTop(WindowHandle w) { Current().BringToTop(w); }
+void SetCursor(WindowHandle w, Cursor cursor) { Current().SetCursor(w, cursor); }
 int DecodePicture(const uint8_t* data, size_t size, DecodedPicture& out) {
     if (!data || size == 0) return 1;
     return Current().DecodePicture(data, size, out);

@@ -145,6 +145,7 @@ intptr_t SendMessage(WindowHandle window, uint32_t message, uintptr_t wParam, in
 
 intptr_t DefWindowProc(WindowHandle window, uint32_t message, uintptr_t, intptr_t) {
     if (message == WM_CLOSE) DestroyWindow(window);
+    if (message == WM_SETCURSOR) SetCursor(window, Cursor::Arrow);
     return 0;
 }
 

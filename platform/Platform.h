@@ -79,6 +79,9 @@ enum SystemMetric { SM_CYMENU = 15, SM_CYCAPTION = 4, SM_CXSCREEN = 0, SM_CYSCRE
 // What a backend provides. The clock, the executable's path and the time of
 // day have working defaults, because the engine object is built by static
 // construction before any backend starts.
+// The pointer's look: none (hidden) or the window class's arrow.
+enum class Cursor { None, Arrow };
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -129,6 +132,8 @@ public:
     virtual void SetWindowDecorated(WindowHandle window, bool captionAndSystemMenu);
     virtual Rect FrameForClient(WindowHandle window, const Rect& client, bool withMenu);
     virtual void BringToTop(WindowHandle window);
+    // The pointer's look over the window's client area.
+    virtual void SetCursor(WindowHandle window, Cursor cursor);
     virtual int DecodePicture(const uint8_t* data, size_t size, DecodedPicture& out);
     // ---- sound ----
     // The sound device that mixes every sound buffer into the output; null
@@ -234,6 +239,8 @@ void SetWindowDecorated(WindowHandle window, bool captionAndSystemMenu);
 // The outer frame that gives the client rectangle for the window's style.
 Rect FrameForClient(WindowHandle window, const Rect& client, bool withMenu);
 void BringToTop(WindowHandle window);
+// WM_SETCURSOR's default handling gives the client area the class cursor.
+void SetCursor(WindowHandle window, Cursor cursor);
 // Decodes a picture file of any format the platform reads. 0 decoded;
 // 1 the data could not be taken; 2 the loader refused it; 3 it could not be
 // rendered into the bitmap.

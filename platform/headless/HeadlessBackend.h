@@ -126,6 +126,9 @@ public:
     void SetWindowDecorated(WindowHandle window, bool captionAndSystemMenu) override;
     Rect FrameForClient(WindowHandle window, const Rect& client, bool withMenu) override;
     void BringToTop(WindowHandle window) override;
+    // Every cursor set, in order, for the tests.
+    void SetCursor(WindowHandle, Cursor cursor) override { cursors.push_back(cursor); }
+    std::vector<Cursor> cursors;
     // Sound: mixed with the clock above, kept for the tests to inspect.
     SoundDevice* Audio() override { return &speakers_; }
     HeadlessSound& Speakers() { return speakers_; }

@@ -1,11 +1,13 @@
 #include "platform/qt/ClientWidget.h"
 
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Platform.h"
 #include "platform/qt/Input.h"
 
 namespace platform::qt {
@@ -96,6 +98,8 @@ void ClientWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ClientWidget::mouseMoveEvent(QMouseEvent* event) { PostMouse(WM_MOUSEMOVE, event); }
+
+void ClientWidget::enterEvent(QEnterEvent*) { PostMessage(handle_, WM_SETCURSOR, handle_, 1); }
 
 // One message per whole notch; fine-grained wheels add up until they make one.
 void ClientWidget::wheelEvent(QWheelEvent* event) {

@@ -33,6 +33,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // The pointer coming onto the client area asks the engine for its look.
+    void enterEvent(QEnterEvent* event) override;
 
 private:
     bool Scaled() const;

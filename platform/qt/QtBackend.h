@@ -51,6 +51,7 @@ public:
     void SetWindowDecorated(WindowHandle window, bool captionAndSystemMenu) override;
     Rect FrameForClient(WindowHandle window, const Rect& client, bool withMenu) override;
     void BringToTop(WindowHandle window) override;
+    void SetCursor(WindowHandle window, Cursor cursor) override;
 
     // Sound: the SDL2 output, opened on first use.
     SoundDevice* Audio() override;

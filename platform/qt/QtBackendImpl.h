@@ -1,5 +1,6 @@
 #pragma once
 #include <QApplication>
+#include <QTranslator>
 #include <QSize>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@ namespace platform {
 // filter, and both before the application.
 struct QtBackend::Impl {
     std::unique_ptr<QApplication> app;
+    std::unique_ptr<QTranslator> translator;  // Qt's own texts in the system's language
     std::unique_ptr<qt::WindowEventFilter> filter;
     std::map<WindowHandle, std::unique_ptr<qt::MainWindow>> windows;
     WindowHandle next = 1;

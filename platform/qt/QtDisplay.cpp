@@ -97,4 +97,9 @@ void QtBackend::BringToTop(WindowHandle window) {
     w->activateWindow();
 }
 
+void QtBackend::SetCursor(WindowHandle window, Cursor cursor) {
+    if (qt::MainWindow* w = impl_->Find(window))
+        w->Client().setCursor(cursor == Cursor::None ? Qt::BlankCursor : Qt::ArrowCursor);
+}
+
 }  // namespace platform

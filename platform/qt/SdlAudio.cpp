@@ -1,14 +1,24 @@
 #include "platform/qt/SdlAudio.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 namespace platform {
 
+namespace {
+// The sound library prints every failed probe of a machine without a sound
+// card; the one line below says what matters instead.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+}  // namespace
+
 SdlAudio::SdlAudio() {
+    snd_lib_error_set_handler(&QuietAlsa);
     if (!OpenDevice()) {
+        std::fprintf(stderr, "velamor: no sound device (%s); the game plays silently\n", SDL_GetError());
         mixer_ = Mixer::Create(44100);
         nullOutput_ = std::thread([this] { RunNullOutput(); });
     }

@@ -1,5 +1,7 @@
 // 'q', 't', 'v' and 'l': the script tables, the array contents, the pair
 // list of the special list screen and the hidden-layer list.
+#include <array>
+
 #include "tools/packlib/PackError.h"
 #include "tools/packlib/TableWriters.h"
 
@@ -54,13 +56,43 @@ std::vector<uint8_t> CompileArrayTable(const std::string& source, const std::str
     return out;
 }
 
+// `pair <type> <value>` as it stands, or the special list screen's layout:
+// `item <normal> <hover> <detail> <condition variable>` (at most 29, listed
+// in order), `background <picture>` and `close <picture>`. The layout is
+// written as the 89 picture numbers of type 0 (29 normal, 29 hover, 29
+// detail, background, close; -1 where the text names none), then one
+// type-2 pair per item, then the plain pairs.
 std::vector<uint8_t> CompilePairList(const std::string& source, const std::string& name) {
-    std::vector<int32_t> pairs;
+    constexpr size_t kItems = 29;
+    std::vector<int32_t> plain;
+    std::vector<std::array<int32_t, 4>> items;
+    int32_t background = -1, close = -1;
+    bool layout = false;
     for (const TableStatement& s : ParseTableSource(source, name)) {
-        if (s.keyword != "pair") Unknown(s);
-        Expect(s, 2);
-        pairs.insert(pairs.end(), s.values.begin(), s.values.end());
+        if (s.keyword == "pair") {
+            Expect(s, 2);
+            plain.insert(plain.end(), s.values.begin(), s.values.end());
+        } else if (s.keyword == "item") {
+            Expect(s, 4);
+            if (items.size() == kItems) throw PackError(s.where + ": the list holds at most 29 items");
+            items.push_back({s.values[0], s.values[1], s.values[2], s.values[3]});
+            layout = true;
+        } else if (s.keyword == "background" || s.keyword == "close") {
+            Expect(s, 1);
+            (s.keyword == "close" ? close : background) = s.values[0];
+            layout = true;
+        } else {
+            Unknown(s);
+        }
     }
+    std::vector<int32_t> pairs;
+    if (layout) {
+        for (size_t column = 0; column < 3; ++column)
+            for (size_t k = 0; k < kItems; ++k) pairs.insert(pairs.end(), {0, k < items.size() ? items[k][column] : -1});
+        pairs.insert(pairs.end(), {0, background, 0, close});
+        for (const auto& item : items) pairs.insert(pairs.end(), {2, item[3]});
+    }
+    pairs.insert(pairs.end(), plain.begin(), plain.end());
     std::vector<uint8_t> out;
     PutInts(out, {int32_t(pairs.size() / 2)});
     PutInts(out, pairs);

@@ -32,7 +32,11 @@ namespace pack {
 // PackError on a fault in the sources.
 // A file name that is not found next to the manifest is looked up in each
 // of searchFolders in turn (sources made at build time).
-void BuildGameFolder(const std::string& manifestPath, const std::string& outputFolder,
-                     const std::vector<std::string>& searchFolders = {});
+// Every fault is a PackError naming the file and line, raised before anything
+// is written; the archives go into a work folder inside the output folder
+// and are moved into place at the end. The warnings (traps that still pack)
+// are returned, each with its file and line.
+std::vector<std::string> BuildGameFolder(const std::string& manifestPath, const std::string& outputFolder,
+                                         const std::vector<std::string>& searchFolders = {});
 
 }  // namespace pack

@@ -1,5 +1,6 @@
 #include "tools/packlib/SceneCompiler.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <map>
 
@@ -11,6 +12,22 @@ namespace pack {
 
 namespace {
 constexpr size_t kMaxCommandBody = 1024;
+
+// Commands that hold the script until the player or the clock lets it go,
+// or that leave the scene (jumps and calls are counted when they name
+// another scene).
+bool WaitsOrLeaves(int code) {
+    switch (code) {
+        case 19: case 22: case 23: case 42: case 92: case 93: case 94: case 127: case 129: case 136:  // choices
+        case 24: case 70:                                                                          // page ends
+        case 28: case 36:                                                                          // clickable maps
+        case 31: case 143: case 50: case 100: case 148:                                            // waits
+        case 54: case 62: case 65: case 71: case 72: case 74: case 76: case 79: case 109: case 133:
+            return true;
+        default: return false;
+    }
+}
+bool IsJumpOrCall(int code) { return code == 0 || code == 2 || code == 11; }
 constexpr size_t kMaxMessageBody = 1028;
 
 void Put32(std::vector<uint8_t>& out, int32_t v) {
@@ -25,6 +42,7 @@ void PutTagged(std::vector<uint8_t>& out, char tag, int32_t v) {
 struct Compiler {
     std::string name;
     std::map<std::string, int32_t> labels;
+    SceneFacts* facts = nullptr;
 
     std::string Where(int line) const { return name + ":" + std::to_string(line); }
 
@@ -78,7 +96,17 @@ struct Compiler {
         }
         std::vector<uint8_t> body{'M', '#'};
         PutTagged(body, 'N', code);
+        if (facts) Note(code, words, first, where);
         return Command(words, first, body, where);
+    }
+
+    void Note(int code, const std::vector<std::string>& words, size_t first, const std::string& where) const {
+        if (WaitsOrLeaves(code)) facts->waitsOrLeaves = true;
+        if (!IsJumpOrCall(code) || words.size() <= first) return;
+        const std::string& scene = words[first];
+        if (scene.empty() || !(std::isdigit(uint8_t(scene[0])) || scene[0] == '-')) return;
+        facts->targets.emplace_back(ParseInt(scene, where), where);
+        facts->waitsOrLeaves = true;
     }
 
     std::vector<uint8_t> Message(const std::string& text, const std::string& where) const {
@@ -113,7 +141,11 @@ void AppendStringOperand(std::vector<uint8_t>& out, const std::string& sjis) {
 }
 
 std::vector<uint8_t> CompileScene(const std::string& source, const std::string& name) {
-    Compiler compiler{name, {}};
+    return CompileScene(source, name, nullptr);
+}
+
+std::vector<uint8_t> CompileScene(const std::string& source, const std::string& name, SceneFacts* facts) {
+    Compiler compiler{name, {}, facts};
     std::vector<SourceLine> lines = MeaningfulLines(source);
     int32_t index = 0;
     for (const SourceLine& line : lines) {

@@ -19,6 +19,18 @@ namespace pack {
 // name is used in error messages.
 std::vector<uint8_t> CompileScene(const std::string& source, const std::string& name);
 
+// What the packer's checks learn from a scene while compiling it.
+struct SceneFacts {
+    // Scenes named by jumps and calls with a literal scene number, each with
+    // the file and line that names it.
+    std::vector<std::pair<int32_t, std::string>> targets;
+    // The scene waits for the player or the clock somewhere (a page end, a
+    // timed wait, an input branch, a choice, a clickable map, a screen of
+    // its own), or leaves for another scene.
+    bool waitsOrLeaves = false;
+};
+std::vector<uint8_t> CompileScene(const std::string& source, const std::string& name, SceneFacts* facts);
+
 // Message text of the scene text form to Shift-JIS: the escapes of
 // EscapedToCp932, and {base|ruby} for a ruby group (the base and the reading
 // double-byte characters, the reading 1..127 and the base 0..127 of them; a

@@ -14,7 +14,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        pack::BuildGameFolder(argv[1], argv[2], std::vector<std::string>(argv + 3, argv + argc));
+        for (const std::string& warning :
+             pack::BuildGameFolder(argv[1], argv[2], std::vector<std::string>(argv + 3, argv + argc)))
+            std::fprintf(stderr, "velamor-pack: warning: %s\n", warning.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velamor-pack: %s\n", e.what());
         return 1;

@@ -1,0 +1,42 @@
+// The tutorial game of the guide, packed by the packing program from
+// demo/tutorial and played headless by clicks to its ending.
+#include <cstdlib>
+
+#include "tests/support/GameFolderFixture.h"
+
+TEST_F(GameFolderTest, TheTutorialGamePlaysToItsEndingByClicks) {
+    const std::string command = std::string(VELAMOR_TOOLS_DIR) + "/velamor-pack " + VELAMOR_SOURCE_DIR +
+                                "/demo/tutorial/tutorial.manifest " + folder.string() + " " +
+                                VELAMOR_DEMO_ASSETS_DIR + " 2> " + (folder / "warnings.txt").string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream warnings(folder / "warnings.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(warnings), {}), "") << "the tutorial packs cleanly";
+    Launch();
+    MainExecutive& e = Engine();
+    bool choseRight = false, reachedEnding = false;
+    int turns = 0;
+    bool running = true;
+    while (running && turns < 6000) {
+        backend->Advance(5);
+        running = app->LoopTurn();
+        ++turns;
+        if (e.CurrentScene == 1) reachedEnding = true;
+        if (turns % 40 != 0) continue;
+        if (e.Mode == ModeChoice && !choseRight) {
+            // The second row, the right door.
+            const auto& rows = e.TextWin.ChoiceRects.Rects();
+            ASSERT_EQ(rows.size(), 2u);
+            backend->LeftClick((rows[1].left + rows[1].right) / 2, (rows[1].top + rows[1].bottom) / 2);
+            choseRight = true;
+        } else {
+            backend->LeftClick(400, 300);
+        }
+    }
+    EXPECT_FALSE(running) << "Quit closed the game";
+    EXPECT_TRUE(choseRight);
+    EXPECT_TRUE(reachedEnding);
+    EXPECT_EQ(e.GetVariable(1), 2);
+    EXPECT_EQ(app->ExitCode(), 0);
+    ASSERT_EQ(backend->Boxes().size(), 1u) << backend->Boxes()[0].text;
+    EXPECT_EQ(backend->Boxes()[0].text, "終了しますか？");
+}
