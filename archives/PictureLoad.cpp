@@ -16,15 +16,6 @@ const uint8_t* SizedData(const uint8_t* data, size_t size, size_t& length, int n
     return data + 5;
 }
 
-// The application's title: the program's file name without its extension.
-std::string ApplicationTitle() {
-    std::string path = platform::ModuleFileName();
-    size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    size_t dot = name.find_last_of('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
 }  // namespace
 
 int CPicture::LoadFromMemory(const uint8_t* data, size_t size) {
@@ -45,7 +36,7 @@ int CPicture::LoadPlatformPicture(const uint8_t* data, size_t size) {
     if (stage != 0) {
         char text[64];
         std::snprintf(text, sizeof text, "COM, Picture load errer.[%d]", stage < 1 || stage > 3 ? 2 : stage);
-        platform::MessageBox(0, text, ApplicationTitle(), platform::MB_OK);
+        platform::MessageBox(0, text, platform::ApplicationTitle(), platform::MB_OK);
         throw ScriptException("%s", text);
     }
     Width = decoded.width;

@@ -3,14 +3,8 @@
 // this file. The command handlers read nothing yet.
 #include "executive/MainExecutive.h"
 
-void MainExecutive::CmdBgmFilePlay() {}
-void MainExecutive::CmdBgmFileStop() {}
-void MainExecutive::CmdMoviePlay() {}
-void MainExecutive::CmdBgmFileFade() {}
-void MainExecutive::PollMediaMusicEnd() {}
 void MainExecutive::RunSettingsDialog() {}
 void MainExecutive::ApplyPendingActions() { Draw.ApplyPendingActions(Archives, 0); }
-void MainExecutive::CloseMovieOnClick() {}
 // Saved games: the frame map's own objects around the drawing state.
 void MainExecutive::TakeFrameMapOffLayers() {}
 void MainExecutive::PutFrameMapBack() {}

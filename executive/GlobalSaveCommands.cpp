@@ -214,6 +214,7 @@ void MainExecutive::ApplyGlobalSaveTail(const GlobalSaveTail& t) {
     Audio.DuckingEnabled = t.DuckingEnabled;
     Audio.LoopSoundEnabled = t.LoopSoundEnabled;
     Audio.UpdateDuckedVolume();
+    Movie.SetVolume(Audio.BgmVolume);
     TextWin.MsPerChar = ms(t.MsPerChar);
     TextWin.MsPerCharSetting = ms(t.MsPerCharSetting);
     TextWin.AutoModeDelay = ms(t.AutoModeDelay);

@@ -22,6 +22,8 @@ void MainExecutive::Initialize(platform::WindowHandle window) {
         Archives.LoadMovieFileNames();
         Archives.LoadHiddenLayers();
         Draw.SetHiddenLayers(Archives.HiddenLayers);
+        Audio.BuildBgmPathList(Archives.MusicFileNames, ModuleDir);
+        Movie.BuildPathList(Archives.MovieFileNames, ModuleDir);
         Audio.CreateDevice(window);
         Audio.CreateChannels(Archives.CategoryCount('u'));
         Audio.FadeTick = 100;

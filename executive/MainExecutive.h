@@ -492,6 +492,12 @@ public:
     int32_t* SoftwareScalingSetting = nullptr;
     // ==== end of save folder and global save ====
 
+    // ==== music files and movies (executive/MediaCommands.cpp) ====
+    // Where a movie shows: the game area, or the stretched game image in
+    // software full screen.
+    platform::Rect MovieRectangle() const;
+    // ==== end of music files and movies ====
+
     // ---- sound commands ----
     // The sound switches (1 on, 0 off, other values ignored) and the loader
     // of sound-effect entries that the loop and button sounds use.

@@ -134,6 +134,7 @@ void MainExecutive::ResetToTitle() {
     Audio.VoicePending = 0;
     Audio.StopVoice();
     Audio.StopSoundEffect();
+    Audio.BgmFileStop();
     ResetChoices(*this);
     ResetScriptArrays();
     if (MenuCallActive == 1) {

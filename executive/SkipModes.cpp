@@ -9,7 +9,7 @@
 // Both script skip modes end: what they left unshown is shown now, with a
 // cut, and the message window comes back as it stands.
 int MainExecutive::EndSkipModes() {
-    // Restarting the media-graph music comes with the media-graph player.
+    Audio.ResumeMediaBgmAfterSkip();
     if (Draw.WholeScreenChangePending()) {
         Draw.ApplyPendingRemovals(Archives);
         WholeScreenCommit(0, 0);

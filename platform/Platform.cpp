@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <map>
@@ -119,6 +120,17 @@ void Sleep(uint32_t ms) { Current().Sleep(ms); }
 std::string ModuleFileName() { return Current().ModuleFileName(); }
 std::time_t TimeOfDay() { return Current().TimeOfDay(); }
 SoundDevice* AudioDevice() { return Current().Audio(); }
+
+std::string ApplicationTitle() {
+    std::string path = ModuleFileName();
+    size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = name.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+std::unique_ptr<MediaPlayer> Backend::CreateMediaPlayer(bool) { return nullptr; }
+std::unique_ptr<MediaPlayer> CreateMediaPlayer(bool video) { return Current().CreateMediaPlayer(video); }
+double MediaVolumeGain(int32_t volume) { return std::pow(10.0, double(volume) / 2000.0); }
 std::vector<std::string> ProgramFilesFolders() { return Current().ProgramFilesFolders(); }
 std::string AppDataFolder() { return Current().AppDataFolder(); }
 

@@ -2,9 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/MediaPlayer.h"
 #include "platform/Messages.h"
 #include "platform/SoundDevice.h"
 
@@ -137,6 +139,10 @@ public:
     // The sound device that mixes every sound buffer into the output; null
     // when the backend has none (the engine then plays nothing).
     virtual SoundDevice* Audio() { return nullptr; }
+    // ---- music files and movies ----
+    // A new player (for a movie when video is true); null when the backend
+    // cannot make one.
+    virtual std::unique_ptr<MediaPlayer> CreateMediaPlayer(bool video);
 
     // ---- special folders (the save folder's choice) ----
     // The folders that installed programs live below (/usr and /opt), and
@@ -167,6 +173,8 @@ bool TakeTerminationRequest();     // true once per caught signal
 uint32_t GetTickCount();
 void Sleep(uint32_t ms);
 std::string ModuleFileName();
+// The application's title: the program's file name without its extension.
+std::string ApplicationTitle();
 std::time_t TimeOfDay();
 // The program's arguments joined by blanks, as one command line.
 void SetCommandLine(int argc, char** argv);
@@ -180,6 +188,9 @@ std::string AppDataFolder();
 // ---- sound ----
 // The installed backend's sound device, or null.
 SoundDevice* AudioDevice();
+
+// ---- music files and movies ----
+std::unique_ptr<MediaPlayer> CreateMediaPlayer(bool video);
 
 // ---- windows ----
 WindowHandle CreateMainWindow(const WindowDesc& desc);

@@ -7,7 +7,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev
           qt6-base-dev qt6-multimedia-dev libsdl2-dev libasound2-dev libogg-dev libvorbis-dev libpng-dev
           zlib1g-dev libfreetype-dev libfontconfig-dev libdeflate-dev clang libclang-rt-14-dev
-          fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n locales)
+          fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n locales
+          libtheora-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
 
 missing=()
 for p in "${packages[@]}"; do

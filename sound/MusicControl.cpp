@@ -246,6 +246,7 @@ void Sound::SetBgmEnabled(const TrackLoader& load, int32_t on) {
     SoundChannel* c = Channel(CurrentTrack);
     if (on == 1) {
         BgmEnabled = 1;
+        if (MediaBgmIndex != -1) PlayMediaBgm(MediaBgmIndex);
         if (!c) return;
         c->StopWorker();
         Guard lock(c->Lock);
@@ -260,6 +261,7 @@ void Sound::SetBgmEnabled(const TrackLoader& load, int32_t on) {
         if (OpenStream(*c)) StartOpened(*c);
     } else if (on == 0) {
         BgmEnabled = 0;
+        StopMediaBgm();
         if (!c) return;
         Guard lock(c->Lock);
         c->Active = 0;

@@ -85,7 +85,10 @@ void Sound::PlayVoice() {
     if (!OneShot(Voice)) return;
     RestartOneShot(Voice, VoiceVolume);
     VoicePending = 1;
-    if (DuckingEnabled == 1) SetChannelVolumes(DuckedVolume);
+    if (DuckingEnabled == 1) {
+        SetMediaBgmVolume(DuckedVolume);
+        SetChannelVolumes(DuckedVolume);
+    }
     if (LoopSoundActive == 1 && LoopSoundLowered == 0) {
         KeptLoopSoundVolume = LoopSoundVolume;
         SetLoopSoundVolume(-9000);

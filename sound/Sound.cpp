@@ -22,7 +22,11 @@ Sound::~Sound() {
 }
 
 // The device of the installed backend; without one nothing is played.
-void Sound::CreateDevice(uintptr_t) { SoundDevice = platform::AudioDevice(); }
+// The window also owns the box shown when no media player can be made.
+void Sound::CreateDevice(uintptr_t window) {
+    SoundDevice = platform::AudioDevice();
+    MediaOwnerWindow = window;
+}
 
 // Every open channel's ring is stopped and released under its lock, and its
 // worker told to quit and waited for; then the events are closed.
@@ -37,6 +41,8 @@ void Sound::ShutdownAll() {
         channel->StopWorker();
     }
     for (auto& channel : Channels) channel->Events.CloseEvent();
+    StopMediaBgm();
+    ReleaseMediaGraph();
     ReleaseOneShots();
 }
 
@@ -66,12 +72,15 @@ void Sound::UpdateDuckedVolume() { DuckedVolume = int32_t((BgmVolume + 10000) * 
 
 int Sound::SetBgmVolume(int32_t volume) {
     BgmVolume = volume;
+    SetMediaBgmVolume(volume);
     SetChannelVolumes(volume);
     return 0;
 }
 
-// Each frame step: the end of a play-once track, then of the pending voice.
+// Each frame step: the end of a music file, of a play-once track, then of
+// the pending voice.
 int Sound::Update() {
+    LoopMediaBgmAtEnd();
     CompleteHandOver();
     if (VoicePending != 1) return 0;
     platform::SoundBuffer* voice = OneShot(Voice);
@@ -90,5 +99,7 @@ int Sound::Update() {
 }
 
 void Sound::UnduckAfterVoice() {
-    if (DuckingEnabled == 1) FadeChannelsTo(BgmVolume);
+    if (DuckingEnabled != 1) return;
+    SetMediaBgmVolume(BgmVolume);
+    FadeChannelsTo(BgmVolume);
 }

@@ -3,10 +3,12 @@
 #include <mutex>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/ByteBuffer.h"
 #include "common/CData.h"
+#include "platform/MediaPlayer.h"
 #include "platform/SoundDevice.h"
 
 enum OneShotKind : int32_t {
@@ -34,7 +36,6 @@ public:
     void CreateDevice(uintptr_t window);
     // Voice end and unducking; 1 when a pending voice failed to load.
     int Update();
-    void StepMediaBgmFadeOut(uint32_t) {}
     // Stops and releases every channel and the device.
     void ShutdownAll();
     void CreateChannels(int count);
@@ -84,6 +85,47 @@ public:
     void ForceHandOver(int startQueued);
     void SetBgmEnabled(const TrackLoader& load, int32_t on);
     SoundChannel* Channel(int32_t track) const;
+
+    // ---- music files played by path (MediaBgm.cpp) ----
+    void BuildBgmPathList(const std::vector<std::string>& names, const std::string& folder);
+    void CreateMediaGraph();
+    void ReleaseMediaGraph();
+    // 0 rendered; -1 n names no file; another value the file cannot play.
+    int RenderMediaBgm(int32_t n);
+    int PlayMediaBgm(int32_t n);
+    void RunMediaBgmMuted();
+    void StopMediaBgm();
+    // True at the file's end.
+    bool PollMediaBgm();
+    void RewindMediaBgm();
+    // At the file's end it is rewound and run again, muted for its first
+    // half millisecond (Update's first step, also the keyframe mode's).
+    void LoopMediaBgmAtEnd();
+    void StepMediaBgmFadeOut(uint32_t ms);
+    // The commands BgmFilePlay (not while a script skip runs), BgmFileStop
+    // and BgmFileFade (a stop while skipping).
+    void BgmFilePlay(int32_t n, bool skipping);
+    void BgmFileStop();
+    void BgmFileFade(bool skipping);
+    // Puts a volume to the file's audio when a player exists.
+    void SetMediaBgmVolume(int32_t volume);
+    // The MediaBgm step of LoadState and of the save image's applier.
+    void RestoreMediaBgm(int32_t savedIndex);
+    // A file that was asked for while skipping, or another than the one
+    // that plays, starts when the skip ends.
+    void ResumeMediaBgmAfterSkip();
+    std::unique_ptr<platform::MediaPlayer> MediaGraph;
+    std::vector<std::string> BgmPathList;
+    std::string MediaFolder;
+    platform::WindowHandle MediaOwnerWindow = 0;
+    int32_t MediaFadeVolume = -10000;
+    int32_t MediaFadeElapsed = 0;
+    int32_t MediaFadeSteps = 0;
+    int32_t MediaFailed = 0;
+    int32_t MediaVolumeApplied = 0;
+    // The file the player holds (-1 none).
+    int32_t MediaRenderedIndex = -1;
+    // ---- end of music files ----
 
     // ---- sound switches and button sounds (SoundSwitches.cpp) ----
     // Loads sound-effect entry n into the buffer (LZW::LoadSoundEffect).
@@ -163,8 +205,6 @@ private:
     void CompleteHandOver();
     // Loads the LoopSoundId entry and plays it as the loop sound.
     void RestartLoopSound(const EffectLoader& load);
-    // The MediaBgm step of LoadState.
-    void RestoreMediaBgm(int32_t savedIndex);
     void StartQueued();
     void RestartOneShot(int kind, int32_t volume);
     void ReleaseOneShot(int kind);

@@ -71,15 +71,20 @@ void Sound::LoadState() {
 }
 
 // With the music off the file is only remembered; it starts when the switch
-// goes on. The media graph itself comes with the music files.
+// goes on. A fade-out that ran before the load ends with it, and a file not
+// marked playing leaves no player behind.
 void Sound::RestoreMediaBgm(int32_t savedIndex) {
+    MediaFading = 0;
     if (BgmEnabled == 0) {
         MediaBgmIndex = savedIndex;
         return;
     }
+    StopMediaBgm();
     if (MediaBgmPlaying != 1 || savedIndex == -1) {
+        ReleaseMediaGraph();
         MediaBgmPlaying = 0;
+        MediaBgmIndex = savedIndex;
         return;
     }
-    MediaBgmIndex = savedIndex;
+    PlayMediaBgm(savedIndex);
 }

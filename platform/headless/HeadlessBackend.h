@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessMedia.h"
 #include "platform/headless/HeadlessSound.h"
 
 namespace platform {
@@ -131,6 +132,9 @@ public:
     // Sound: mixed with the clock above, kept for the tests to inspect.
     SoundDevice* Audio() override { return &speakers_; }
     HeadlessSound& Speakers() { return speakers_; }
+    // Music files and movies: fake players on the clock above.
+    std::unique_ptr<MediaPlayer> CreateMediaPlayer(bool video) override { return media_.Create(video); }
+    HeadlessMedia& Media() { return media_; }
 
     // Frame sizes of the imaginary window manager.
     static constexpr int32_t kFrame = 4;
@@ -160,6 +164,7 @@ private:
     std::deque<Answer> answers_;
     std::vector<Box> boxes_;
     HeadlessSound speakers_{[this] { return now_.load(); }};
+    HeadlessMedia media_{[this] { return now_.load(); }};
 };
 
 }  // namespace platform

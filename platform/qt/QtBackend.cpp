@@ -18,6 +18,7 @@
 #include "platform/Text.h"
 #include "platform/qt/ModalBoxes.h"
 #include "platform/qt/QtBackendImpl.h"
+#include "platform/qt/QtMediaPlayer.h"
 #include "platform/qt/WindowImage.h"
 
 namespace platform {
@@ -63,6 +64,16 @@ WindowHandle QtBackend::CreateNativeWindow(const WindowDesc& desc) {
 }
 
 void QtBackend::DestroyNativeWindow(WindowHandle window) { impl_->windows.erase(window); }
+
+std::unique_ptr<MediaPlayer> QtBackend::CreateMediaPlayer(bool video) {
+    Impl* impl = impl_.get();
+    return qt::MakeMediaPlayer(
+        [impl](WindowHandle h) {
+            MainWindow* w = impl->Find(h);
+            return w ? &w->Client() : nullptr;
+        },
+        video);
+}
 
 void QtBackend::SetCaption(WindowHandle window, const std::string& text) {
     if (MainWindow* w = impl_->Find(window)) w->setWindowTitle(QString::fromStdString(SjisToUtf8(text)));

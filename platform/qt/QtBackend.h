@@ -55,6 +55,8 @@ public:
 
     // Sound: the SDL2 output, opened on first use.
     SoundDevice* Audio() override;
+    // Music files and movies: Qt Multimedia players (platform/qt/QtMediaPlayer.cpp).
+    std::unique_ptr<MediaPlayer> CreateMediaPlayer(bool video) override;
     // ---- the platform picture loader (platform/qt/QtPictureLoader.cpp) ----
     int DecodePicture(const uint8_t* data, size_t size, DecodedPicture& out) override;
 

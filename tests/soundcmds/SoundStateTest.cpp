@@ -74,6 +74,7 @@ TEST_F(SoundStateTest, TheBlockCarriesMediaLoopSoundAndChannelFlags) {
     EXPECT_EQ(Ints(*saved), (std::vector<int32_t>{1, 2, 4, 1, 0, 0, 1, 1, 1, 0, 1}));
 
     loaded->BgmVolume = -800;
+    loaded->BgmEnabled = 0;  // the music file is only remembered: there is none to play here
     Carry();
     EXPECT_EQ(loaded->MediaBgmPlaying, 1);
     EXPECT_EQ(loaded->MediaBgmIndex, 2);
