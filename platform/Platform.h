@@ -15,6 +15,9 @@
 // fills them in. Text crossing this layer is Shift-JIS on the engine side.
 namespace platform {
 
+struct DialogTemplate;
+class DialogHandler;
+
 // The receiver of a window's messages (the engine's window procedure).
 class WindowTarget {
 public:
@@ -121,6 +124,9 @@ public:
     virtual int ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& title,
                                uint32_t type) = 0;
     virtual void ShowAboutBox(WindowHandle owner, const AboutBoxDesc& desc) = 0;
+    // A modal dialog from a template (platform/Dialogs.h); the default, for a
+    // backend without dialogs, answers IDCANCEL without showing anything.
+    virtual int32_t RunModalDialog(WindowHandle owner, const DialogTemplate& dialog, DialogHandler& handler);
 
     // ---- display modes, full screen and the picture loader (see the block
     // of free functions below) ----
