@@ -1,6 +1,8 @@
 // The save image: built from every part's state block when a button asks
 // for it, and applied back to the running engine when a save is loaded.
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "executive/MainExecutive.h"
 #include "saves/EngineBlock.h"
@@ -17,6 +19,26 @@ void AppendCounted(ByteBuffer& image, const void* bytes, size_t n) {
 // The part's block as SaveState (or the extra-state writer) left it.
 void AppendBlock(ByteBuffer& image, CData& part) {
     AppendCounted(image, part.Buffer().data(), size_t(part.Buffer().size()));
+}
+
+// The message window's blocks in file order: its own, its choice list's,
+// and a block and an extra block for each of the two pop-up choice windows.
+struct WindowBlock {
+    int Index;
+    CData& Part;
+    std::function<void()> Save, Load;
+};
+
+std::vector<WindowBlock> WindowBlocks(CTextWin& w) {
+    return {
+        {TextWindowBlock, w, [&w] { w.SaveState(); }, [&w] { w.LoadState(); }},
+        {SelectWinBlock, w.SelectWin, [&w] { w.SelectWin.SaveState(); }, [&w] { w.SelectWin.LoadState(); }},
+        {PopupBlock, w.Popup, [&w] { w.Popup.SaveState(); }, [&w] { w.Popup.LoadState(); }},
+        {PopupExtraBlock, w.Popup, [&w] { w.Popup.SaveExtraState(); }, [&w] { w.Popup.LoadExtraState(); }},
+        {SelectpopBlock, w.Selectpop, [&w] { w.Selectpop.SaveState(); }, [&w] { w.Selectpop.LoadState(); }},
+        {SelectpopExtraBlock, w.Selectpop, [&w] { w.Selectpop.SaveExtraState(); },
+         [&w] { w.Selectpop.LoadExtraState(); }},
+    };
 }
 
 }  // namespace
@@ -39,19 +61,12 @@ void MainExecutive::BuildSaveImage() {
 
     SaveState();
     AppendBlock(SaveImage, *this);
-    for (CData* part : {static_cast<CData*>(&Audio), static_cast<CData*>(&TextWin),
-                        static_cast<CData*>(&TextWin.SelectWin)}) {
-        part->SaveState();
-        AppendBlock(SaveImage, *part);
+    Audio.SaveState();
+    AppendBlock(SaveImage, Audio);
+    for (const WindowBlock& b : WindowBlocks(TextWin)) {
+        b.Save();
+        AppendBlock(SaveImage, b.Part);
     }
-    TextWin.Popup.SaveState();
-    AppendBlock(SaveImage, TextWin.Popup);
-    TextWin.Popup.SaveExtraState();
-    AppendBlock(SaveImage, TextWin.Popup);
-    TextWin.Selectpop.SaveState();
-    AppendBlock(SaveImage, TextWin.Selectpop);
-    TextWin.Selectpop.SaveExtraState();
-    AppendBlock(SaveImage, TextWin.Selectpop);
 
     const bool waitMarkShown = PrepareDrawingSave();
     Draw.SaveState();
@@ -196,19 +211,11 @@ void MainExecutive::ApplySaveImage() {
     else if (MessageWindowLayoutAtStart == 0) TextWin.SetWindowMode();
     TextWin.Page.LastPageText.clear();
 
-    block(SoundBlock, Audio);
-    block(TextWindowBlock, TextWin);
-    TextWin.LoadState();
-    block(SelectWinBlock, TextWin.SelectWin);
-    TextWin.SelectWin.LoadState();
-    block(PopupBlock, TextWin.Popup);
-    TextWin.Popup.LoadState();
-    block(PopupExtraBlock, TextWin.Popup);
-    TextWin.Popup.LoadExtraState();
-    block(SelectpopBlock, TextWin.Selectpop);
-    TextWin.Selectpop.LoadState();
-    block(SelectpopExtraBlock, TextWin.Selectpop);
-    TextWin.Selectpop.LoadExtraState();
+    block(SoundBlock, Audio);  // applied once the drawing state is back
+    for (const WindowBlock& b : WindowBlocks(TextWin)) {
+        block(b.Index, b.Part);
+        b.Load();
+    }
     block(DrawingBlock, Draw);
     Draw.LoadState();
 
