@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QSlider>
 #include <QTabBar>
 #include <QTimer>
@@ -27,6 +28,7 @@ struct Recorder : DialogHandler {
     DialogWindow* window = nullptr;
     std::function<void(DialogWindow&)> onInit;
     bool postOnClose = false;  // the close button posts a close first
+    bool askOnDoubleClick = false;
     std::vector<uint8_t> row;  // one row picture, red over blue
 
     void OnInitDialog(DialogWindow& d) override {
@@ -55,8 +57,10 @@ struct Recorder : DialogHandler {
     void OnListKeyDown(DialogWindow& d, int32_t id, uint32_t vk) override {
         log.push_back("key " + std::to_string(vk) + " row " + std::to_string(d.SelectedRow(id)));
     }
-    void OnListDoubleClick(DialogWindow&, int32_t, int32_t row) override {
+    void OnListDoubleClick(DialogWindow& d, int32_t, int32_t row) override {
         log.push_back("dblclk " + std::to_string(row));
+        if (askOnDoubleClick)
+            log.push_back("answer " + std::to_string(MessageBox(d.Owner(), "overwrite?", "t", MB_OKCANCEL)));
     }
     int32_t RowHeight(DialogWindow&, int32_t) override { return 140; }
     PixelView DrawRow(DialogWindow& d, int32_t id, int32_t) override {
@@ -124,6 +128,34 @@ TEST_F(QtDialogTest, SaveLoadDialogTakesListKeysTabClicksAndEnter) {
     EXPECT_EQ(RunDialog(window, DialogTemplateById(154), handler), IDOK) << Log(handler.log);
     KillTimer(window, 1);
     EXPECT_EQ(Log(handler.log), "key 40 row 0; tab 1080 2; command 1; ");
+}
+
+TEST_F(QtDialogTest, AQuestionFromARowDoubleClickIsAnsweredAndTheDialogStaysOpen) {
+    Recorder handler;
+    handler.askOnDoubleClick = true;
+    handler.onInit = [](DialogWindow& d) { d.SetRowCount(1006, 20); };
+    WhenShown([&](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>("1006");
+        auto* answer = new QTimer;
+        answer->setInterval(5);
+        QObject::connect(answer, &QTimer::timeout, [answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            answer->stop();
+            answer->deleteLater();
+            box->button(QMessageBox::Cancel)->click();
+        });
+        answer->start();
+        // As the system gives it: a click, then the double click.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(50, 140 + 70));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(50, 140 + 70));
+        EXPECT_EQ(handler.window->SelectedRow(1006), 1);
+        EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(RunDialog(window, DialogTemplateById(154), handler), IDCANCEL);
+    KillTimer(window, 1);
+    EXPECT_EQ(Log(handler.log), "dblclk 1; answer 2; command 2; ");
 }
 
 TEST_F(QtDialogTest, CloseButtonCloseBoxAndPostedClose) {
