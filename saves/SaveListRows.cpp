@@ -57,12 +57,21 @@ int32_t TextExtent(const platform::Font& font, std::string_view text) {
 
 }  // namespace
 
+// The point size is the em: a full-width character as wide as the size in
+// pixels. The stand-in face's cell is taller than its em, so its cell grows
+// until its characters are that wide (half-width ones then keep to half).
 void CSListCtrl::OnSetFont(platform::DialogWindow& dialog) {
-    if (!font_) font_ = CreateListFont(PointsToPixels(FontSize));
-    if (font_) {
-        CharacterHeight = font_->Height();
-        const int32_t width = TextExtent(*font_, std::string_view(kSample, kSampleBytes)) / kSampleCharacters;
-        if (width > 0) AverageWidth = width;
+    const int32_t em = PointsToPixels(FontSize);
+    const std::string_view sample(kSample, kSampleBytes);
+    for (int32_t cell = em; !font_ && cell <= em + em / 4; ++cell) {
+        std::unique_ptr<platform::Font> font = CreateListFont(cell);
+        if (!font) break;
+        const int32_t width = TextExtent(*font, sample) / kSampleCharacters;
+        if (width >= em || cell == em + em / 4) {
+            font_ = std::move(font);
+            AverageWidth = std::max(width, 1);
+            CharacterHeight = font_->Height();
+        }
     }
     dialog.RemeasureRows(kSaveListId);
 }

@@ -36,13 +36,17 @@ protected:
         Turn(3);
     }
     std::string Page() { return Engine().TextWin.Page.PageText; }
+    // The save screen's map takes input, the background showing cel.
+    bool MapReady(int32_t cel) {
+        return Engine().CurrentScene == 30 && Engine().ClickMapActive && !Engine().Draw.TransitionRunning() &&
+               Engine().Draw.Object(0)->Cel == cel;
+    }
     bool Exists(int slot) { return fs::exists(SlotFilePath(folder.string(), slot)); }
 };
 
 TEST_F(DemoSaveDialog, TheFramesSaveAndLoadButtonsSaveIntoASlotAndLoadItBack) {
     ASSERT_TRUE(TurnUntil([&] { return PageWaits(); }));
     const std::string saved = Page();
-    const int32_t line = Engine().Archives.Scene().LineIndex;
 
     backend->DriveNextDialog([&](HeadlessDialog& d) {
         EXPECT_EQ(d.Caption(), "Data Save");
@@ -58,6 +62,7 @@ TEST_F(DemoSaveDialog, TheFramesSaveAndLoadButtonsSaveIntoASlotAndLoadItBack) {
     // Play on to the next page, then load slot 4 back.
     Click(400, 300);
     ASSERT_TRUE(TurnUntil([&] { return PageWaits() && Page() != saved; }));
+    const std::string next = Page();
     backend->DriveNextDialog([&](HeadlessDialog& d) {
         EXPECT_EQ(d.Caption(), "Data Load");
         EXPECT_EQ(d.SelectedRow(kSaveListId), 4);  // the newest save
@@ -66,7 +71,6 @@ TEST_F(DemoSaveDialog, TheFramesSaveAndLoadButtonsSaveIntoASlotAndLoadItBack) {
     Click(kFrameLoadX, kFrameY);
     ASSERT_TRUE(TurnUntil([&] { return PageWaits() && Page() == saved; }));
     EXPECT_EQ(Engine().CurrentScene, 20);
-    EXPECT_EQ(Engine().Archives.Scene().LineIndex, line);
     EXPECT_EQ(backend->DialogsShown().size(), 2u);
 
     // A closed load dialog returns to the page.
@@ -78,6 +82,9 @@ TEST_F(DemoSaveDialog, TheFramesSaveAndLoadButtonsSaveIntoASlotAndLoadItBack) {
     EXPECT_EQ(Page(), saved);
     EXPECT_EQ(Engine().Mode, ModeText);
     EXPECT_EQ(backend->Boxes().size(), 1u);
+    // And the loaded game goes on as it did.
+    Click(400, 300);
+    EXPECT_TRUE(TurnUntil([&] { return PageWaits() && Page() == next; }));
 }
 
 TEST_F(DemoSaveDialog, TheTourLeadsToTheSaveScreenWhoseDialogButtonsSaveAndLoad) {
@@ -86,25 +93,26 @@ TEST_F(DemoSaveDialog, TheTourLeadsToTheSaveScreenWhoseDialogButtonsSaveAndLoad)
     ASSERT_TRUE(TurnUntil(
         [&] {
             if (++turn % 40 == 0 && Engine().CurrentScene != 30) backend->LeftClick(400, 300);
-            return Engine().CurrentScene == 30 && Engine().ClickMapActive && !Engine().Draw.TransitionRunning();
+            return MapReady(1);  // the dusk
         },
         20000));
     Turn(5);
-    ASSERT_EQ(Engine().Draw.Object(0)->Cel, 1);  // the dusk
 
     backend->DriveNextDialog([&](HeadlessDialog& d) { d.DoubleClickRow(kSaveListId, 2); });
     Click(kScreenSaveX, kScreenSaveY);
-    ASSERT_TRUE(TurnUntil([&] { return Engine().ClickMapActive && Engine().Draw.Object(0)->Cel == 2; }));
+    ASSERT_TRUE(TurnUntil([&] { return MapReady(2); }));  // the night
     EXPECT_TRUE(Exists(2));
+    Turn(5);
 
-    backend->DriveNextDialog([&](HeadlessDialog& d) { d.PressEnter(); });  // opens on slot 2
-    Turn(20);
+    backend->DriveNextDialog([&](HeadlessDialog& d) {
+        EXPECT_EQ(d.SelectedRow(kSaveListId), 2);  // the newest save
+        d.PressEnter();
+    });
     Click(kScreenSaveX, kScreenLoadY);
-    ASSERT_TRUE(TurnUntil([&] { return Engine().ClickMapActive && Engine().Draw.Object(0)->Cel == 1; }));
-    EXPECT_EQ(Engine().CurrentScene, 30);
+    ASSERT_TRUE(TurnUntil([&] { return MapReady(1); }));  // the dusk of the save
+    Turn(5);
 
     // BACK returns to the tour, which goes on to the area transitions.
-    Turn(20);
     Click(kBackX, kBackY);
     EXPECT_TRUE(TurnUntil([&] { return Engine().CurrentScene == 10; }));
     EXPECT_EQ(backend->DialogsShown().size(), 2u);

@@ -177,7 +177,9 @@ TEST_F(SaveDialogTest, EachWayToChooseAnswersEveryQuestionAsThePartSays) {
                 EXPECT_EQ(backend->Boxes().size(), boxes) << what;
             }
             EXPECT_EQ(dialog.List.SlotChosen, c.chosen ? 1 : 0) << what;
-            if (c.chosen) EXPECT_EQ(dialog.List.ChosenSlot, slot) << what;
+            if (c.chosen) {
+                EXPECT_EQ(dialog.List.ChosenSlot, slot) << what;
+            }
             // Cancel of a question closes the dialog only through OK; a
             // refusal keeps it open whatever the way.
             const bool cancelled = c.answer == platform::IDCANCEL;

@@ -80,7 +80,9 @@ protected:
     }
     // Where text may draw: the top strip right of the thumbnail (number,
     // date, "New") and the message lines below it.
-    bool InText(int32_t x, int32_t y) const { return (y < H && x >= 174) || (y >= H + 10 && x >= 173); }
+    bool InText(int32_t x, int32_t y) const {
+        return (y < H && x >= 174) || (y >= H + 10 && y < kRowHeight - 1 && x >= 173);
+    }
     // Every pixel outside the text areas is expected(x, y).
     void ExpectOutsideText(const HeadlessDialog::RowImage& image, const std::function<uint32_t(int32_t, int32_t)>& expected,
                            const char* what) {
@@ -109,9 +111,9 @@ protected:
 
 TEST_F(SaveListRowsTest, TheListFontIsTwelvePointGothic) {
     Open(1);
-    EXPECT_EQ(H, 16);  // 12 points on a 96-dpi screen
-    EXPECT_GE(A, 8);
-    EXPECT_LE(A, 16);
+    EXPECT_EQ(A, 16);  // 12 points on a 96-dpi screen: a full-width character 16 pixels wide
+    EXPECT_GE(H, 16);
+    EXPECT_LE(H, 20);
 }
 
 TEST_F(SaveListRowsTest, RowsOfAnEmptyAndASavedSlotPlainAndHighlighted) {

@@ -40,6 +40,10 @@ protected:
         }
     }
     int32_t Var(int32_t n) { return Engine().GetVariable(n); }
+    bool RunToPageWait() {
+        for (int i = 0; i < 300 && Engine().TextWin.Page.PageWait != 1; ++i) Turn(1);
+        return Engine().TextWin.Page.PageWait == 1;
+    }
     std::string Read(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -47,8 +51,10 @@ protected:
 };
 
 TEST_F(SaveMenuCommands, ASaveThroughTheDialogIsLoadedBackThroughIt) {
-    Start(R"(VarSet $3 7
-Wait 200
+    Start(Utf8(u8R"(TextWindowShow
+VarSet $3 7
+msg 23 あいう
+TextClearOrRefresh
 SaveMenu $5
 VarSet $3 9
 VarAdd $8 $8 1
@@ -56,10 +62,9 @@ LoadMenu $6
 VarSet $4 1
 @end
 LineRestart @end
-)");
-    // The image a button press would build, while the script waits.
-    for (int i = 0; i < 50 && !Engine().TimedWaitActive; ++i) Turn(1);
-    ASSERT_TRUE(Engine().TimedWaitActive);
+)"));
+    // The image a button press would build while the page waits.
+    ASSERT_TRUE(RunToPageWait());
     Engine().BuildSaveImage();
     const ByteBuffer& image = Engine().SaveImage;
     const std::string saved(reinterpret_cast<const char*>(image.data()), size_t(image.size()));
@@ -78,27 +83,30 @@ LineRestart @end
         EXPECT_EQ(d.SelectedRow(kSaveListId), 4);
         d.PressEnter();
     });
-    backend->DriveNextDialog([&](HeadlessDialog& d) {  // the loaded game saves again: closed
-        seen.push_back(d.Caption());
-        EXPECT_EQ(Var(3), 7);  // as it stood when the image was built
-        EXPECT_EQ(Var(8), 0);
-        d.CloseBox();
-    });
-    backend->DriveNextDialog([&](HeadlessDialog& d) {
-        seen.push_back(d.Caption());
-        d.Click(platform::IDCANCEL);
-    });
-    for (int i = 0; i < 200 && Var(4) == 0; ++i) Turn(1);
-
-    EXPECT_EQ(seen, (std::vector<std::string>{"Data Save", "Data Load", "Data Save", "Data Load"}));
-    EXPECT_EQ(backend->DialogsShown(), (std::vector<int32_t>{154, 154, 154, 154}));
-    EXPECT_EQ(Var(4), 1);
-    EXPECT_EQ(Var(8), 1);
-    EXPECT_EQ(Var(6), 0);  // the load brought the variables back; closing leaves it
+    backend->LeftClick(400, 300);
+    Turn(3);
+    // The game as it stood at the page wait: it waits again.
+    ASSERT_TRUE(RunToPageWait());
+    EXPECT_EQ(seen, (std::vector<std::string>{"Data Save", "Data Load"}));
+    EXPECT_EQ(Var(3), 7);
+    EXPECT_EQ(Var(8), 0);
+    EXPECT_EQ(Var(5), 0);
     EXPECT_TRUE(Read(SlotFilePath(folder.string(), 4)) == saved);
     ASSERT_EQ(backend->Boxes().size(), 1u);
     EXPECT_EQ(backend->Boxes()[0].text, "セーブしました");
     EXPECT_EQ(backend->Boxes()[0].title, "セーブのテスト");
+
+    // Played on, both dialogs closed without a choice.
+    backend->DriveNextDialog([&](HeadlessDialog& d) { d.CloseBox(); });
+    backend->DriveNextDialog([&](HeadlessDialog& d) { d.Click(platform::IDCANCEL); });
+    backend->LeftClick(400, 300);
+    for (int i = 0; i < 200 && Var(4) == 0; ++i) Turn(1);
+    EXPECT_EQ(backend->DialogsShown(), (std::vector<int32_t>{154, 154, 154, 154}));
+    EXPECT_EQ(Var(4), 1);
+    EXPECT_EQ(Var(8), 1);
+    EXPECT_EQ(Var(5), 0);  // a closed dialog leaves the result variable
+    EXPECT_EQ(Var(6), 0);
+    EXPECT_EQ(backend->Boxes().size(), 1u);
     EXPECT_EQ(Engine().Mode, ModeText);
     EXPECT_EQ(Engine().EngineRunning, 1);
 }
@@ -123,8 +131,7 @@ LineRestart @end
         platform::PostMessage(Engine().MainWindowHandle, platform::WM_LBUTTONUP, 0, 0);
         d.CloseBox();
     });
-    for (int i = 0; i < 300 && Engine().TextWin.Page.PageWait != 1; ++i) Turn(1);
-    ASSERT_EQ(Engine().TextWin.Page.PageWait, 1);
+    ASSERT_TRUE(RunToPageWait());
     Turn(50);
     EXPECT_EQ(empties, 1);
     EXPECT_EQ(Var(4), 0) << "the release passed the page";
