@@ -62,9 +62,7 @@ void CopySoundPageIn(MainExecutive& m, CVolumeSet& page) {
 
 void CopyTextPageIn(MainExecutive& m, TextDialog& page) {
     const CTextWin& w = m.TextWin;
-    // The kept copy is the player's setting: a click that shows the rest of
-    // a page at once sets the live value to 0 until the page wait.
-    page.TextSpeedPosition = std::clamp(TextDialog::kSliderMax - w.MsPerCharSetting, 0, TextDialog::kSliderMax);
+    page.TextSpeedPosition = std::clamp(TextDialog::kSliderMax - w.MsPerChar, 0, TextDialog::kSliderMax);
     page.AutoModePosition = std::clamp(TextDialog::kSliderMax - w.AutoModeDelay, 0, TextDialog::kSliderMax);
     page.AutoMode = w.AutoModeOn;
     page.SkipCutsEffects = m.SkipCutsEffects;
@@ -161,7 +159,7 @@ void ApplyScreen(MainExecutive& m, const DrawDialog& page) {
 void ApplyText(MainExecutive& m, const TextDialog& page) {
     CTextWin& w = m.TextWin;
     const int32_t ms = TextDialog::MsAt(page.TextSpeedPosition);
-    if (ms != w.MsPerCharSetting) {
+    if (ms != w.MsPerChar) {
         w.MsPerChar = w.MsPerCharSetting = ms;
         m.KeptSettings.InstantDisplay = ms == 0 ? 1 : 0;
     }
