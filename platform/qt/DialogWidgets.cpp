@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionTab>
+#include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 
 namespace platform::qt {
@@ -42,6 +43,15 @@ void TabStrip::Select(int index) {
 }
 
 void TabStrip::paintEvent(QPaintEvent* event) {
+    // A tab control taller than its tabs frames the pages shown below them.
+    const int tabsHeight = count() > 0 ? tabRect(0).height() : 0;
+    if (height() > tabsHeight + 8) {
+        QStylePainter frame(this);
+        QStyleOptionTabWidgetFrame option;
+        option.initFrom(this);
+        option.rect = QRect(0, tabsHeight - 1, width(), height() - tabsHeight + 1);
+        frame.drawPrimitive(QStyle::PE_FrameTabWidget, option);
+    }
     if (selected_ >= 0) return QTabBar::paintEvent(event);
     // No tab selected: every tab drawn as an unselected one.
     QStylePainter painter(this);

@@ -318,6 +318,10 @@ QWidget* DialogView::MakeList(const DialogControl& c, QWidget* root) {
     const int32_t id = c.id;
     auto* list = new QListWidget(root);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The system's sunken 2-pixel frame: whole rows fill the template's list.
+    list->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    list->setLineWidth(2);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -7,56 +7,13 @@
 #include <vector>
 
 #include "platform/Dialogs.h"
+#include "tests/support/DialogRecorder.h"
 #include "tests/support/HeadlessFixture.h"
 
 using namespace platform;
 using ::testing::ElementsAre;
 
 namespace {
-
-// One report as text, with the state the handler saw at that moment.
-struct Recorder : DialogHandler {
-    std::vector<std::string> log;
-    int32_t rowHeight = 140;
-    std::vector<uint8_t> rowBits;  // handed out by DrawRow
-    bool endOnCommand = false;     // also end on other commands (with their id)
-    bool ignoreClose = false;
-    std::function<void(DialogWindow&)> onInit;
-
-    void OnInitDialog(DialogWindow& d) override {
-        log.push_back("init");
-        if (onInit) onInit(d);
-    }
-    void OnCommand(DialogWindow& d, int32_t id) override {
-        log.push_back("command " + std::to_string(id) + (d.IsChecked(id) ? " checked" : ""));
-        if (endOnCommand) d.EndDialog(id);
-        DialogHandler::OnCommand(d, id);
-    }
-    void OnClose(DialogWindow& d) override {
-        log.push_back("close");
-        if (!ignoreClose) DialogHandler::OnClose(d);
-    }
-    void OnHScroll(DialogWindow&, int32_t id, int32_t code, int32_t pos) override {
-        log.push_back("scroll " + std::to_string(id) + " " + std::to_string(code) + " " + std::to_string(pos));
-    }
-    void OnTabChange(DialogWindow& d, int32_t id) override {
-        log.push_back("tab " + std::to_string(id) + " " + std::to_string(d.SelectedTab(id)));
-    }
-    void OnListKeyDown(DialogWindow& d, int32_t id, uint32_t vk) override {
-        log.push_back("key " + std::to_string(vk) + " row " + std::to_string(d.SelectedRow(id)));
-    }
-    void OnListDoubleClick(DialogWindow& d, int32_t id, int32_t row) override {
-        log.push_back("dblclk " + std::to_string(row) + " row " + std::to_string(d.SelectedRow(id)));
-    }
-    int32_t RowHeight(DialogWindow&, int32_t id) override {
-        log.push_back("measure " + std::to_string(id));
-        return rowHeight;
-    }
-    PixelView DrawRow(DialogWindow&, int32_t, int32_t row) override {
-        log.push_back("draw " + std::to_string(row));
-        return {rowBits.data(), 2, 2, 8};  // 2 x 2 pixels, rows padded to 8 bytes
-    }
-};
 
 DialogControl Make(ControlKind kind, int32_t id, Rect rect = {0, 0, 40, 20}, int32_t group = 0) {
     DialogControl c;
@@ -89,7 +46,7 @@ DialogTemplate Fixture() {
 
 class HeadlessDialogTest : public HeadlessTest {
 protected:
-    Recorder handler;
+    DialogRecorder handler;
     DialogTemplate fixture = Fixture();
     int32_t Run(std::function<void(HeadlessDialog&)> script) {
         backend->DriveNextDialog(std::move(script));
@@ -127,7 +84,10 @@ TEST_F(HeadlessDialogTest, EnterEscapeAndCloseEndWithTheDefaultAnswers) {
 }
 
 TEST_F(HeadlessDialogTest, EndedDialogIgnoresFurtherActions) {
-    handler.endOnCommand = true;
+    handler.onCommand = [](DialogWindow& d, int32_t id) {
+        d.EndDialog(id);
+        return true;
+    };
     EXPECT_EQ(Run([](HeadlessDialog& d) {
                   d.Click(10);
                   EXPECT_TRUE(d.Ended());
@@ -139,13 +99,11 @@ TEST_F(HeadlessDialogTest, EndedDialogIgnoresFurtherActions) {
 }
 
 TEST_F(HeadlessDialogTest, PostCloseReachesOnCloseAfterTheCurrentReport) {
-    struct Closer : Recorder {
-        void OnCommand(DialogWindow& d, int32_t id) override {
-            d.PostClose();
-            log.push_back("command " + std::to_string(id));
-            DialogHandler::OnCommand(d, id);
-        }
-    } closer;
+    DialogRecorder closer;
+    closer.onCommand = [](DialogWindow& d, int32_t) {
+        d.PostClose();
+        return false;
+    };
     backend->DriveNextDialog([](HeadlessDialog& d) {
         d.Click(10);
         EXPECT_TRUE(d.Ended());
@@ -232,8 +190,9 @@ TEST_F(HeadlessDialogTest, ListMeasuresOnceAndMovesAfterTheKeyReport) {
 
 TEST_F(HeadlessDialogTest, RowPictureIsCopiedAndReadTopDown) {
     // Bottom-up rows of 2 pixels (blue, green, red), 2 padding bytes each.
-    handler.rowBits = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0xEE, 0xEE,
-                       0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0xEE, 0xEE};
+    const uint8_t bits[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0xEE, 0xEE,
+                            0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0xEE, 0xEE};
+    handler.drawRow = [&](DialogWindow&, int32_t, int32_t) { return PixelView{bits, 2, 2, 8}; };
     Run([](HeadlessDialog& d) {
         d.SetRowCount(20, 3);
         EXPECT_EQ(d.DrawRowNow(20, 3).width, 0);  // no such row
@@ -251,7 +210,7 @@ TEST_F(HeadlessDialogTest, PagesOpenAtOnceReportToTheirHandlerAndEndTheSheet) {
     DialogTemplate page;
     page.id = 600;
     page.controls = {Make(ControlKind::CheckBox, 11)};
-    Recorder pageHandler;
+    DialogRecorder pageHandler;
     DialogWindow* created = nullptr;
     handler.onInit = [&](DialogWindow& d) {
         created = d.CreatePage(page, pageHandler, 20, 40);

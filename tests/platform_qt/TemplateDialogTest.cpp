@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QSlider>
 #include <QTabBar>
 #include <QTimer>
@@ -15,6 +16,7 @@
 
 #include "QtWindowFixture.h"
 #include "platform/Dialogs.h"
+#include "tests/support/DialogRecorder.h"
 #include "resources/Resources.h"
 
 using namespace platform;
@@ -22,53 +24,14 @@ using resources::DialogTemplateById;
 
 namespace {
 
-struct Recorder : DialogHandler {
-    std::vector<std::string> log;
-    DialogWindow* window = nullptr;
-    std::function<void(DialogWindow&)> onInit;
-    bool postOnClose = false;  // the close button posts a close first
-    std::vector<uint8_t> row;  // one row picture, red over blue
-
-    void OnInitDialog(DialogWindow& d) override {
-        window = &d;
-        if (onInit) onInit(d);
-    }
-    void OnCommand(DialogWindow& d, int32_t id) override {
-        log.push_back("command " + std::to_string(id) + (d.IsChecked(id) ? " checked" : ""));
-        if (postOnClose && id == IDCANCEL) {
-            postOnClose = false;
-            d.PostClose();
-            return;
-        }
-        DialogHandler::OnCommand(d, id);
-    }
-    void OnClose(DialogWindow& d) override {
-        log.push_back("close");
-        DialogHandler::OnClose(d);
-    }
-    void OnHScroll(DialogWindow&, int32_t id, int32_t code, int32_t pos) override {
-        log.push_back("scroll " + std::to_string(id) + " " + std::to_string(code) + " " + std::to_string(pos));
-    }
-    void OnTabChange(DialogWindow& d, int32_t id) override {
-        log.push_back("tab " + std::to_string(id) + " " + std::to_string(d.SelectedTab(id)));
-    }
-    void OnListKeyDown(DialogWindow& d, int32_t id, uint32_t vk) override {
-        log.push_back("key " + std::to_string(vk) + " row " + std::to_string(d.SelectedRow(id)));
-    }
-    void OnListDoubleClick(DialogWindow&, int32_t, int32_t row) override {
-        log.push_back("dblclk " + std::to_string(row));
-    }
-    int32_t RowHeight(DialogWindow&, int32_t) override { return 140; }
-    PixelView DrawRow(DialogWindow& d, int32_t id, int32_t) override {
-        const int32_t width = d.ListClientWidth(id);
-        row.assign(size_t(width) * 140 * 3, 0);
-        for (int32_t y = 70; y < 140; ++y)  // bottom-up: the upper half on the screen
-            for (int32_t x = 0; x < width; ++x) row[(size_t(y) * size_t(width) + size_t(x)) * 3 + 2] = 0xFF;
-        for (int32_t y = 0; y < 70; ++y)
-            for (int32_t x = 0; x < width; ++x) row[(size_t(y) * size_t(width) + size_t(x)) * 3] = 0xFF;
-        return {row.data(), width, 140, width * 3};
-    }
-};
+// Row pictures of the list's client width, red over blue.
+PixelView RedOverBlue(DialogWindow& d, int32_t id, std::vector<uint8_t>& row) {
+    const int32_t width = d.ListClientWidth(id);
+    row.assign(size_t(width) * 140 * 3, 0);
+    for (int32_t y = 0; y < 140; ++y)  // bottom-up: the upper half on the screen is y 70..139
+        for (int32_t x = 0; x < width; ++x) row[(size_t(y) * size_t(width) + size_t(x)) * 3 + (y < 70 ? 0 : 2)] = 0xFF;
+    return {row.data(), width, 140, width * 3};
+}
 
 class QtDialogTest : public QtWindowTest {
 protected:
@@ -88,15 +51,12 @@ protected:
         poll->start();
     }
     size_t Timers() const { return size_t(std::count(target.messages.begin(), target.messages.end(), WM_TIMER)); }
-    static std::string Log(const std::vector<std::string>& log) {
-        std::string all;
-        for (const std::string& s : log) all += s + "; ";
-        return all;
-    }
 };
 
 TEST_F(QtDialogTest, SaveLoadDialogTakesListKeysTabClicksAndEnter) {
-    Recorder handler;
+    DialogRecorder handler;
+    std::vector<uint8_t> row;
+    handler.drawRow = [&](DialogWindow& d, int32_t id, int32_t) { return RedOverBlue(d, id, row); };
     handler.onInit = [](DialogWindow& d) {
         d.SetCaption("Data Save");
         for (int i = 0; i < 5; ++i) d.InsertTab(1080, i, "No." + std::to_string(i * 20));
@@ -121,26 +81,62 @@ TEST_F(QtDialogTest, SaveLoadDialogTakesListKeysTabClicksAndEnter) {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
         QTest::keyClick(list, Qt::Key_Return);
     });
-    EXPECT_EQ(RunDialog(window, DialogTemplateById(154), handler), IDOK) << Log(handler.log);
+    EXPECT_EQ(RunDialog(window, DialogTemplateById(154), handler), IDOK) << handler.Joined();
     KillTimer(window, 1);
-    EXPECT_EQ(Log(handler.log), "key 40 row 0; tab 1080 2; command 1; ");
+    EXPECT_EQ(handler.Joined(), "init; measure 1006; key 40 row 0; tab 1080 2; command 1; ");
+}
+
+TEST_F(QtDialogTest, AQuestionFromARowDoubleClickIsAnsweredAndTheDialogStaysOpen) {
+    DialogRecorder handler;
+    handler.onDoubleClick = [&](DialogWindow& d, int32_t) {
+        handler.log.push_back("answer " + std::to_string(MessageBox(d.Owner(), "overwrite?", "t", MB_OKCANCEL)));
+    };
+    handler.onInit = [](DialogWindow& d) { d.SetRowCount(1006, 20); };
+    WhenShown([&](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>("1006");
+        auto* answer = new QTimer;
+        answer->setInterval(5);
+        QObject::connect(answer, &QTimer::timeout, [answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            answer->stop();
+            answer->deleteLater();
+            box->button(QMessageBox::Cancel)->click();
+        });
+        answer->start();
+        // As the system gives it: a click, then the double click.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(50, 140 + 70));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(50, 140 + 70));
+        EXPECT_EQ(handler.window->SelectedRow(1006), 1);
+        EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(RunDialog(window, DialogTemplateById(154), handler), IDCANCEL);
+    KillTimer(window, 1);
+    EXPECT_EQ(handler.Joined(), "init; measure 1006; dblclk 1 row 1; answer 2; command 2; ");
 }
 
 TEST_F(QtDialogTest, CloseButtonCloseBoxAndPostedClose) {
-    Recorder handler;
-    handler.postOnClose = true;
+    DialogRecorder handler;
+    bool posted = false;  // the close button posts a close, once
+    handler.onCommand = [&](DialogWindow& d, int32_t id) {
+        if (id != IDCANCEL || posted) return false;
+        posted = true;
+        d.PostClose();
+        return true;
+    };
     WhenShown([](QDialog& dialog) { dialog.findChild<QAbstractButton*>("2")->click(); });
     EXPECT_EQ(RunDialog(window, DialogTemplateById(154), handler), IDCANCEL);
-    EXPECT_EQ(Log(handler.log), "command 2; close; command 2; ");
+    EXPECT_EQ(handler.Joined(), "init; command 2; close; command 2; ");
     handler.log.clear();
     WhenShown([](QDialog& dialog) { dialog.close(); });  // as the close box asks
     EXPECT_EQ(RunDialog(window, DialogTemplateById(154), handler), IDCANCEL);
     KillTimer(window, 1);
-    EXPECT_EQ(Log(handler.log), "close; command 2; ");
+    EXPECT_EQ(handler.Joined(), "init; close; command 2; ");
 }
 
 TEST_F(QtDialogTest, SettingsSheetWithAPageReportsItsSliderAndBoxThenEscapes) {
-    Recorder sheet, page;
+    DialogRecorder sheet, page;
     sheet.onInit = [&](DialogWindow& d) {
         for (const char* tab : {"a", "b", "c"}) d.InsertTab(1022, 3, tab);
         d.CreatePage(DialogTemplateById(159), page, 20, 40);
@@ -168,10 +164,10 @@ TEST_F(QtDialogTest, SettingsSheetWithAPageReportsItsSliderAndBoxThenEscapes) {
     });
     EXPECT_EQ(RunDialog(window, DialogTemplateById(158), sheet), IDCANCEL);
     KillTimer(window, 1);
-    EXPECT_EQ(Log(page.log),
-              "scroll 1009 1 101; scroll 1009 8 101; scroll 1009 5 200; scroll 1009 4 200; scroll 1009 8 200; "
+    EXPECT_EQ(page.Joined(),
+              "init; scroll 1009 1 101; scroll 1009 8 101; scroll 1009 5 200; scroll 1009 4 200; scroll 1009 8 200; "
               "command 1013; ");
-    EXPECT_EQ(Log(sheet.log), "command 2; ");
+    EXPECT_EQ(sheet.Joined(), "init; command 2; ");
 }
 
 }  // namespace
