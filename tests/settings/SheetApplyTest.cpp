@@ -157,3 +157,20 @@ TEST_F(SheetTest, CancelChangesNothingButThePreviews) {
     EXPECT_EQ(Engine().KeptSettings.Transparency, 0);
     EXPECT_EQ(app->SoftwareScaling, 0);
 }
+
+TEST_F(SheetTest, ValuesBeyondTheSheetsRangesComeBackInsideThem) {
+    Start();
+    Engine().TextWin.MsPerChar = 400;  // a stored speed slower than the slider's end
+    Engine().TextWin.AutoModeDelay = 1000;
+    Audio().SetBgmVolume(-8000);
+    OpenSheet([](Dialog& sheet) {
+        EXPECT_EQ(sheet.Page(kTextPage)->SliderPos(1009), 0);
+        EXPECT_EQ(sheet.Page(kTextPage)->ControlText(1039), "0250 msec");
+        EXPECT_EQ(sheet.Page(kSoundPage)->SliderPos(1009), 0);
+        sheet.PressEnter();
+    });
+    EXPECT_EQ(Engine().TextWin.MsPerChar, 250);
+    EXPECT_EQ(Engine().TextWin.AutoModeDelay, 250);
+    EXPECT_EQ(Audio().BgmVolume, -5000);
+    EXPECT_EQ(Engine().Movie.Volume, -5000);
+}
