@@ -3,7 +3,4 @@
 // this file. The command handlers read nothing yet.
 #include "executive/MainExecutive.h"
 
-void MainExecutive::RunSettingsDialog() {}
 void MainExecutive::ApplyPendingActions() { Draw.ApplyPendingActions(Archives, 0); }
-// The save/load dialog leaves nothing chosen.
-void MainExecutive::RunSaveLoadDialog() {}

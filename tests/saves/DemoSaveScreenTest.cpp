@@ -40,11 +40,13 @@ protected:
         Turn(3);
     }
     int32_t BackgroundCel() { return Engine().Draw.Object(0)->Cel; }
-    // The message window's frame map (display objects 11 to 14) on the layers.
+    // The message window's frame map (display objects 11 to 14, 18 and 19)
+    // on the layers.
     std::vector<std::pair<int32_t, int32_t>> FrameEntries() {
         std::vector<std::pair<int32_t, int32_t>> entries;
         for (const auto& [layer, entry] : Engine().Draw.Layers)
-            if (entry.Owner >= 11 && entry.Owner <= 14) entries.emplace_back(entry.Owner, entry.PictureNumber);
+            if ((entry.Owner >= 11 && entry.Owner <= 14) || entry.Owner == 18 || entry.Owner == 19)
+                entries.emplace_back(entry.Owner, entry.PictureNumber);
         return entries;
     }
 };

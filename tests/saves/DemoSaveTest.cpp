@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/HeadlessDialog.h"
 #include "saves/AtomicFile.h"
 #include "saves/SaveImageLayout.h"
 #include "saves/SlotFiles.h"
@@ -83,10 +84,15 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     std::string QuickPath(int n) { return SlotFilePath(folder.string(), 100 + n); }
-    // The pictures of the message window's frame map (display objects 11 to 14).
+    // The pictures of the message window's frame map (display objects 11 to
+    // 14, 18 and 19).
+    static constexpr int32_t kFrameObjects[] = {11, 12, 13, 14, 18, 19};
+    static bool IsFrameObject(int32_t object) {
+        return std::find(std::begin(kFrameObjects), std::end(kFrameObjects), object) != std::end(kFrameObjects);
+    }
     std::set<int32_t> FramePictures() {
         std::set<int32_t> pictures;
-        for (int32_t i = 11; i <= 14; ++i)
+        for (int32_t i : kFrameObjects)
             if (DisplayObject* o = Engine().Draw.Object(i)) pictures.insert(o->Cels.begin(), o->Cels.end());
         return pictures;
     }
@@ -177,7 +183,7 @@ TEST_F(DemoSave, SavesAndLoadsLeaveTheFramePicturesUsesAndTheScreenAlone) {
             if (picture < 0) continue;
             const PicturePtr p = e.Archives.Pictures().Find(picture);
             counts.emplace_back(picture, p ? p->UseCount : -1);
-            for (int32_t i = 11; i <= 14; ++i) {
+            for (int32_t i : kFrameObjects) {
                 const DisplayObject* o = e.Draw.Object(i);
                 auto it = o->PictureUses.find(picture);
                 counts.emplace_back(picture, it == o->PictureUses.end() ? 0 : it->second);
@@ -188,7 +194,7 @@ TEST_F(DemoSave, SavesAndLoadsLeaveTheFramePicturesUsesAndTheScreenAlone) {
     const auto usesBefore = uses();
     const Snapshot before = Take();
     ASSERT_TRUE(std::any_of(before.entries.begin(), before.entries.end(),
-                            [](const auto& entry) { return std::get<4>(entry) >= 11 && std::get<4>(entry) <= 14; }))
+                            [](const auto& entry) { return IsFrameObject(std::get<4>(entry)); }))
         << "the frame map is on the layers";
 
     for (int round = 0; round < 4; ++round) {
@@ -203,7 +209,7 @@ TEST_F(DemoSave, SavesAndLoadsLeaveTheFramePicturesUsesAndTheScreenAlone) {
             ASSERT_GT(n, 0);
             for (int32_t k = 0; k < n; ++k) {
                 const int32_t owner = LoadInt(drawing + 4 + 28 * k + 16);
-                EXPECT_TRUE(owner < 11 || owner > 14) << "entry " << k << " owned by " << owner;
+                EXPECT_FALSE(IsFrameObject(owner)) << "entry " << k << " owned by " << owner;
             }
         }
         // Taking the frame off and putting it back leaves the live screen as it was.
@@ -346,12 +352,18 @@ TEST_F(DemoSave, TheDialogsChoiceSavesIntoAndLoadsFromItsSlot) {
 TEST_F(DemoSave, TheReleaseOfTheClosingClickNeverReachesTheGame) {
     RunToPageWait();
     MainExecutive& e = Engine();
-    platform::PostMessage(e.MainWindowHandle, platform::WM_LBUTTONUP, 0, 0);
-    platform::PostMessage(e.MainWindowHandle, platform::WM_KEYDOWN, 0x41, 0);
-    const size_t before = platform::ThreadQueue().PendingCount();
+    // The dialog's modal loop dispatches what was queued before it; the
+    // release of the click that closes it comes after.
+    size_t before = 0;
+    backend->DriveNextDialog([&](platform::HeadlessDialog& d) {
+        before = platform::ThreadQueue().PendingCount();
+        platform::PostMessage(e.MainWindowHandle, platform::WM_LBUTTONUP, 0, 0);
+        platform::PostMessage(e.MainWindowHandle, platform::WM_KEYDOWN, 0x41, 0);
+        d.CloseBox();
+    });
     e.SaveLoadDialogMode = 0;
     e.OpenSaveLoadDialog();
-    EXPECT_EQ(platform::ThreadQueue().PendingCount(), before - 1);
+    EXPECT_EQ(platform::ThreadQueue().PendingCount(), before + 1);
     EXPECT_EQ(e.Mode, ModeText);
 }
 
