@@ -248,17 +248,22 @@ template <int32_t M, bool G>
     }
 }
 
-// Vector k of the weights of every pixel: its channel alphas, or for the
-// rows whose channels share one, a2, or on the offset path a2 - offset for
-// unequal alphas (0, the pixel kept, when not positive).
-template <Weight W>
-inline V Weights(const uint8_t* alpha, V offset, int k) {
-    if constexpr (W == ChannelAlpha) return Load(alpha + 32 * k);
-    const V a2 = Spread<2>(alpha, k);
-    if constexpr (W != OffsetAlpha) return a2;
-    const V a0 = Spread<0>(alpha, k), a1 = Spread<1>(alpha, k);
+// The offset path's weight a pixel: a2, or a2 - offset for unequal alphas
+// (0, the pixel kept, when not positive).
+inline V OffsetWeights(const uint8_t* alpha, V offset) {
+    const V a0 = Plane<0>(alpha), a1 = Plane<1>(alpha), a2 = Plane<2>(alpha);
     const V equal = _mm256_and_si256(_mm256_cmpeq_epi8(a0, a1), _mm256_cmpeq_epi8(a1, a2));
     return _mm256_blendv_epi8(_mm256_subs_epu8(a2, offset), a2, equal);
+}
+
+// Vector k of the weights of every pixel: its channel alphas, its a2 for
+// the rows whose channels share one, or the offset path's (pixel weights
+// given).
+template <Weight W>
+inline V Weights(const uint8_t* alpha, V pixelWeights, int k) {
+    if constexpr (W == ChannelAlpha) return Load(alpha + 32 * k);
+    if constexpr (W == ThirdAlpha) return Spread<2>(alpha, k);
+    return Expand(pixelWeights, k);
 }
 
 // Partial pixels: t blended toward the value by the weight (0 elsewhere, which
@@ -269,10 +274,11 @@ template <int32_t M, bool G, Weight W>
     const V partial = IsSet(Load(p.partial));
     if (All(partial)) {
         const V grey = GreyOfStep<M, G>(p.s);
+        const V pixel = W == OffsetAlpha ? OffsetWeights(p.alpha, offset) : Zero();
 #pragma GCC unroll 3
         for (int k = 0; k < 3; ++k) {
             const V t = Load(p.d + 32 * k);
-            Store(p.d + 32 * k, Blend(t, ValueOf<M, G>(p.s, grey, t, k), Weights<W>(p.alpha, offset, k)));
+            Store(p.d + 32 * k, Blend(t, ValueOf<M, G>(p.s, grey, t, k), Weights<W>(p.alpha, pixel, k)));
         }
         return;
     }
@@ -281,11 +287,15 @@ template <int32_t M, bool G, Weight W>
     if (!blends && None(only)) return;
     if (!blends && All(only)) return OpaqueStep<M, G>(p);
     const V grey = GreyOfStep<M, G>(p.s);
+    const V pixel = W == OffsetAlpha ? _mm256_and_si256(OffsetWeights(p.alpha, offset), partial) : Zero();
 #pragma GCC unroll 3
     for (int k = 0; k < 3; ++k) {
         const V t = Load(p.d + 32 * k), v = ValueOf<M, G>(p.s, grey, t, k);
         V r = t;
-        if (blends) r = Blend(t, v, _mm256_and_si256(Weights<W>(p.alpha, offset, k), Expand(partial, k)));
+        if (blends) {
+            const V w = Weights<W>(p.alpha, pixel, k);
+            r = Blend(t, v, W == OffsetAlpha ? w : _mm256_and_si256(w, Expand(partial, k)));
+        }
         Store(p.d + 32 * k, _mm256_blendv_epi8(r, v, Expand(only, k)));
     }
 }
