@@ -13,6 +13,10 @@ CVelamorApp::CVelamorApp() : mainWnd_(*this) {
     // The global save keeps the display settings that the application holds.
     engine.FullScreenSetting = &FullScreen;
     engine.SoftwareScalingSetting = &SoftwareScaling;
+    // The settings sheet's screen page edits the full-screen choices.
+    engine.ReenterFullScreenSetting = &ReenterFullScreen;
+    engine.RefreshRateChoiceSetting = &RefreshRateChoice;
+    engine.RefreshRateList = &RefreshRates;
 }
 
 CVelamorApp::~CVelamorApp() = default;

@@ -11,6 +11,7 @@
 #include "demo/map_assets.h"
 #include "demo/GalleryAssets.h"
 #include "demo/save_assets.h"
+#include "demo/settings_assets.h"
 #include "tools/PictureWriter.h"
 
 namespace {
@@ -279,6 +280,8 @@ int main(int argc, char** argv) {
     // buttons (demo/save_assets.h).
     auto files = mapassets::Files();
     for (auto& file : saveassets::Files()) files.push_back(std::move(file));
+    // The settings scene's glass panel (demo/settings_assets.h).
+    for (auto& file : settingsassets::Files()) files.push_back(std::move(file));
     for (const auto& [name, bytes] : files) {
         if (bytes.empty() || !Save(folder + "/" + name, bytes)) {
             std::fprintf(stderr, "make_assets: cannot write %s/%s\n", folder.c_str(), name.c_str());

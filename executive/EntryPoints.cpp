@@ -3,7 +3,6 @@
 // this file. The command handlers read nothing yet.
 #include "executive/MainExecutive.h"
 
-void MainExecutive::RunSettingsDialog() {}
 void MainExecutive::ApplyPendingActions() { Draw.ApplyPendingActions(Archives, 0); }
 // Saved games: the frame map's own objects around the drawing state.
 void MainExecutive::TakeFrameMapOffLayers() {}

@@ -20,6 +20,8 @@
 #include "saves/EngineBlock.h"
 #include "saves/GlobalSave.h"
 #include "saves/SaveSlotList.h"
+#include "settings/TabDialog.h"
+#include "settings/ValueDialog.h"
 #include "compositor/CDraw.h"
 #include "platform/Platform.h"
 #include "sound/MoviePlayer.h"
@@ -492,6 +494,22 @@ public:
     int32_t* SoftwareScalingSetting = nullptr;
     // ==== end of save folder and global save ====
 
+    // ==== settings sheet (executive/SettingsDialog.cpp) ====
+    // The dialog objects held for the whole run; the sheet's CCharDlg holds
+    // the per-character voice switches that VoicePlay reads.
+    CValueDialog ValueDialog;
+    CVolumeSet VolumeSet;
+    TabDialog SettingsSheet;
+    helpkey HelpKey;
+    // The application's display fields that the screen page edits; null: the
+    // kept ones below (an engine without an application).
+    int32_t* ReenterFullScreenSetting = nullptr;
+    int32_t* RefreshRateChoiceSetting = nullptr;
+    const std::vector<int32_t>* RefreshRateList = nullptr;
+    int32_t KeptReenterFullScreen = 0;
+    int32_t KeptRefreshRateChoice = 0;
+    // ==== end of settings sheet ====
+
     // ==== music files and movies (executive/MediaCommands.cpp) ====
     // Where a movie shows: the game area, or the stretched game image in
     // software full screen.
@@ -505,8 +523,6 @@ public:
     void SetEffectEnabled(int32_t on);
     void SetLoopSoundEnabled(int32_t on);
     Sound::EffectLoader EffectLoader();
-    // Per-character voice switches, by the voice command's character number.
-    int32_t CharacterVoiceSwitches[24] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     // ---- end of sound commands ----
 
     // ---- parts, in construction order ----

@@ -42,8 +42,7 @@ void MainExecutive::CmdVoicePlay() {
     TextWin.Page.VoiceId = voice;  // the backlog keeps it with the page
     if (SkipToNextChoice || SkipToUnread || voice == -1) return;
     if (VoiceSuppressedNow(*this)) return;
-    // A character outside the switch table has no switch to turn it off.
-    if (character >= 0 && character < 24 && CharacterVoiceSwitches[character] == 0) return;
+    if (!SettingsSheet.CharDlg.VoiceOn(character)) return;
     // Text shown at once: the voice starts when the page is out.
     if (TextWin.MsPerChar == 0 || KeptSettings.InstantDisplay) {
         Audio.VoiceId = voice;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessDialog.h"
 #include "platform/headless/HeadlessMedia.h"
 #include "platform/headless/HeadlessSound.h"
 
@@ -109,6 +110,15 @@ public:
 
     std::vector<AboutBoxDesc> aboutBoxes;
 
+    // ---- modal dialogs ----
+    // Each dialog shown takes the next script, which plays the player on it
+    // once OnInitDialog ran. A dialog without a script, or still open when
+    // its script returns, gets the close box. Message boxes its handlers show
+    // take the answers of AnswerNext.
+    int32_t RunModalDialog(WindowHandle owner, const DialogTemplate& dialog, DialogHandler& handler) override;
+    void DriveNextDialog(std::function<void(HeadlessDialog&)> script) { dialogScripts_.push_back(std::move(script)); }
+    const std::vector<int32_t>& DialogsShown() const { return dialogsShown_; }  // template ids
+
     // ---- display modes and full screen ----
     // The modes the imaginary screen offers (tests set them), its desktop
     // mode, and every change asked for (a restore is logged as a zero mode).
@@ -163,6 +173,8 @@ private:
     std::map<WindowHandle, Window> windows_;
     std::deque<Answer> answers_;
     std::vector<Box> boxes_;
+    std::deque<std::function<void(HeadlessDialog&)>> dialogScripts_;
+    std::vector<int32_t> dialogsShown_;
     HeadlessSound speakers_{[this] { return now_.load(); }};
     HeadlessMedia media_{[this] { return now_.load(); }};
 };

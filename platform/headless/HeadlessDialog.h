@@ -43,6 +43,7 @@ public:
     int32_t SliderMin(int32_t id) const;
     int32_t SliderMax(int32_t id) const;
     int32_t RowHeightNow(int32_t id) const;  // from the last RowHeight report
+    int32_t RedrawCount(int32_t id) const;   // RedrawRows and RemeasureRows calls so far
     // The picture the handler draws for row now, copied (24-bit, bottom-up,
     // width x 3 bytes per row); empty for a list that is not owner-drawn.
     struct RowImage {
@@ -89,6 +90,9 @@ public:
 
     // Runs OnInitDialog (the backend calls it once when the dialog opens).
     void Open();
+    // Gives the top dialog's handler OnClose for a close queued by PostClose
+    // (every action ends with it; the backend also calls it after Open).
+    void DeliverQueuedClose();
 
 private:
     struct State;

@@ -18,21 +18,6 @@ constexpr int kPumpIntervalMs = 5;
 
 QString FromSjis(const std::string& sjis) { return QString::fromStdString(SjisToUtf8(sjis)); }
 
-// The boxes have no parent: the engine may destroy its window while one is
-// open (from a timer it dispatches), and the box must survive that.
-int RunModal(QDialog& dialog, WindowHandle owner) {
-    dialog.setWindowModality(Qt::ApplicationModal);
-    QTimer pump;
-    pump.setInterval(kPumpIntervalMs);
-    // After WM_QUIT the box still waits for its answer; the quit stays queued.
-    QObject::connect(&pump, &QTimer::timeout, [&pump, owner] {
-        if (!PumpModal(owner)) pump.stop();
-    });
-    ModalScope modal;
-    pump.start();
-    return dialog.exec();
-}
-
 QMessageBox::StandardButtons Buttons(uint32_t type) {
     switch (type & MB_TYPEMASK) {
         case MB_OKCANCEL: return QMessageBox::Ok | QMessageBox::Cancel;
@@ -68,6 +53,21 @@ int Answer(QMessageBox::StandardButton button, uint32_t type) {
 }
 
 }  // namespace
+
+// The boxes have no parent: the engine may destroy its window while one is
+// open (from a timer it dispatches), and the box must survive that.
+int RunModal(QDialog& dialog, WindowHandle owner) {
+    dialog.setWindowModality(Qt::ApplicationModal);
+    QTimer pump;
+    pump.setInterval(kPumpIntervalMs);
+    // After WM_QUIT the box still waits for its answer; the quit stays queued.
+    QObject::connect(&pump, &QTimer::timeout, [&pump, owner] {
+        if (!PumpModal(owner)) pump.stop();
+    });
+    ModalScope modal;
+    pump.start();
+    return dialog.exec();
+}
 
 int RunMessageBox(WindowHandle owner, const std::string& text, const std::string& title, uint32_t type) {
     QMessageBox box(IconOf(type), FromSjis(title), FromSjis(text), Buttons(type));

@@ -19,6 +19,7 @@
 #include "platform/qt/ModalBoxes.h"
 #include "platform/qt/QtBackendImpl.h"
 #include "platform/qt/QtMediaPlayer.h"
+#include "platform/qt/TemplateDialog.h"
 #include "platform/qt/WindowImage.h"
 
 namespace platform {
@@ -169,6 +170,10 @@ int QtBackend::ShowMessageBox(WindowHandle owner, const std::string& text, const
 }
 
 void QtBackend::ShowAboutBox(WindowHandle owner, const AboutBoxDesc& desc) { qt::RunAboutBox(owner, desc); }
+
+int32_t QtBackend::RunModalDialog(WindowHandle owner, const DialogTemplate& dialog, DialogHandler& handler) {
+    return qt::RunTemplateDialog(owner, dialog, handler);
+}
 
 uint32_t QtBackend::WindowPixel(WindowHandle window, int32_t x, int32_t y) const {
     const MainWindow* w = impl_->Find(window);

@@ -38,6 +38,8 @@ public:
     int ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& title,
                        uint32_t type) override;
     void ShowAboutBox(WindowHandle owner, const AboutBoxDesc& desc) override;
+    // Template dialogs of Qt widgets (platform/qt/TemplateDialog.cpp).
+    int32_t RunModalDialog(WindowHandle owner, const DialogTemplate& dialog, DialogHandler& handler) override;
 
     // ---- display modes and full screen (platform/qt/QtDisplay.cpp) ----
     // No mode of the screen really changes: the game's size is offered at

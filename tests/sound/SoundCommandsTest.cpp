@@ -41,7 +41,7 @@ TEST_F(SoundCommandTest, VoicePlayFollowsTheSwitchesAndMarksAFailedLoad) {
     EXPECT_EQ(engine->TextWin.Page.VoiceId, 5) << "the backlog still records the voice";
 
     engine->Audio.VoiceEnabled = 1;
-    engine->CharacterVoiceSwitches[3] = 0;
+    engine->SettingsSheet.CharDlg.VoiceSwitches[3] = 0;
     Run(43, {N(5), N(3)});
     EXPECT_EQ(engine->Audio.VoicePending, 0) << "character 3 is switched off";
 
