@@ -6,10 +6,30 @@
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
+#include <algorithm>
 
 namespace platform::qt {
 
-TabStrip::TabStrip(QWidget* parent) : QTabBar(parent) {
+namespace {
+
+// The frame of the pages below a tab control's tabs.
+class PageFrame : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionTabWidgetFrame option;
+        option.initFrom(this);
+        painter.drawPrimitive(QStyle::PE_FrameTabWidget, option);
+    }
+};
+
+}  // namespace
+
+TabStrip::TabStrip(QWidget* parent) : QTabBar(parent), frame_(new PageFrame(parent)) {
+    frame_->hide();
     setDrawBase(false);
     setExpanding(false);
     // A press on a tab, also on the one Qt holds as current while none is
@@ -25,12 +45,29 @@ void TabStrip::Choose(int index) {
     if (onPlayerChange) onPlayerChange();
 }
 
+void TabStrip::SetArea(const QRect& area) {
+    area_ = area;
+    Layout();
+}
+
+// The tabs take their own height at the top of the area; a taller area
+// frames the rest, where the pages show.
+void TabStrip::Layout() {
+    const int tabs = std::max(sizeHint().height(), fontMetrics().height() + 10);
+    setGeometry(area_.x(), area_.y(), area_.width(), std::min(tabs, area_.height()));
+    if (area_.height() <= tabs + 8) return frame_->hide();
+    frame_->setGeometry(area_.x(), area_.y() + tabs - 1, area_.width(), area_.height() - tabs + 1);
+    frame_->lower();
+    frame_->show();
+}
+
 void TabStrip::Insert(int index, const QString& text) {
     quiet_ = true;
     index = insertTab(index, text);
     if (selected_ >= index) ++selected_;
     if (selected_ >= 0) setCurrentIndex(selected_);
     quiet_ = false;
+    Layout();
     update();
 }
 
@@ -43,15 +80,6 @@ void TabStrip::Select(int index) {
 }
 
 void TabStrip::paintEvent(QPaintEvent* event) {
-    // A tab control taller than its tabs frames the pages shown below them.
-    const int tabsHeight = count() > 0 ? tabRect(0).height() : 0;
-    if (height() > tabsHeight + 8) {
-        QStylePainter frame(this);
-        QStyleOptionTabWidgetFrame option;
-        option.initFrom(this);
-        option.rect = QRect(0, tabsHeight - 1, width(), height() - tabsHeight + 1);
-        frame.drawPrimitive(QStyle::PE_FrameTabWidget, option);
-    }
     if (selected_ >= 0) return QTabBar::paintEvent(event);
     // No tab selected: every tab drawn as an unselected one.
     QStylePainter painter(this);

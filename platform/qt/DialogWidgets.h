@@ -15,6 +15,9 @@ public:
     // Called after the player chose another tab (never for Select or Insert).
     std::function<void()> onPlayerChange;
 
+    // The control's rectangle: tabs at its top, a frame around the rest
+    // when it is taller than the tabs.
+    void SetArea(const QRect& area);
     void Insert(int index, const QString& text);  // keeps the selection
     void Select(int index);                        // out of range: none
     int Selected() const { return selected_; }
@@ -24,6 +27,9 @@ protected:
 
 private:
     void Choose(int index);
+    void Layout();
+    QWidget* frame_;  // a sibling below the tabs, owned by the parent
+    QRect area_;
     int selected_ = -1;
     bool quiet_ = false;  // inside Select or Insert
 };

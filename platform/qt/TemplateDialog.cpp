@@ -223,7 +223,9 @@ void DialogView::Build(QWidget* root, QDialog* dialog) {
     for (const DialogControl& c : template_.controls) {
         QWidget* w = MakeWidget(c, root);
         if (!w) continue;
-        w->setGeometry(c.rect.left, c.rect.top, c.rect.Width(), c.rect.Height());
+        const QRect area(c.rect.left, c.rect.top, c.rect.Width(), c.rect.Height());
+        if (c.kind == ControlKind::TabControl) static_cast<TabStrip*>(w)->SetArea(area);
+        else w->setGeometry(area);
         if (c.kind == ControlKind::GroupBox) w->lower();
         if (c.id == -1) continue;
         w->setObjectName(QString::number(c.id));
