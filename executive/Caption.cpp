@@ -6,4 +6,6 @@ void MainExecutive::SetCaption() {
     size_t cut = text.rfind('\xFE');
     if (cut != std::string::npos) text.resize(cut);
     Caption = text;
+    // The save list titles its boxes with it.
+    SaveDialog.List.Caption = text;
 }

@@ -7,5 +7,3 @@ void MainExecutive::ApplyPendingActions() { Draw.ApplyPendingActions(Archives, 0
 // Saved games: the frame map's own objects around the drawing state.
 void MainExecutive::TakeFrameMapOffLayers() {}
 void MainExecutive::PutFrameMapBack() {}
-// The save/load dialog leaves nothing chosen.
-void MainExecutive::RunSaveLoadDialog() {}

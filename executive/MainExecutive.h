@@ -19,6 +19,7 @@
 #include "executive/SpecialModeList.h"
 #include "saves/EngineBlock.h"
 #include "saves/GlobalSave.h"
+#include "saves/SaveDialog.h"
 #include "saves/SaveSlotList.h"
 #include "settings/TabDialog.h"
 #include "settings/ValueDialog.h"
@@ -473,6 +474,11 @@ public:
     int32_t SaveImageBuilt = 0;       // SaveImage holds an image (built or loaded)
     PicturePtr SaveListBackground;
     // ==== end of saved games ====
+    // ==== the save/load dialog (executive/SaveDialog.cpp) ====
+    // Template 154 over the two slot lists; RunSaveLoadDialog leaves its
+    // choice in ChosenSlot, SlotChosen and ChosenQuickSlot.
+    CSDialog SaveDialog;
+    // ==== end of the save/load dialog ====
     // ==== save folder and global save (executive/GlobalSaveCommands.cpp) ====
     // SaveFolder := the save folder of ModuleDir, created level by level when
     // it lies below the application-data folder.

@@ -71,7 +71,7 @@ TEST_F(DemoWindow, SetsUpFromTheDefinitionsAndDrawsALineWithRubyIntoTheBackBuffe
     ASSERT_EQ(win.SetUpDone, 1) << "initialisation sets the window up";
     EXPECT_EQ(win.FrameKind, 2);  // the two built-in frame maps
     ASSERT_NE(win.ActiveFrameMap, nullptr);
-    EXPECT_EQ(win.ActiveFrameMap->Buttons.size(), 3u);
+    EXPECT_EQ(win.ActiveFrameMap->Buttons.size(), 5u);  // skip, auto, log, save, load
     ASSERT_NE(win.WaitMarkAnimation, nullptr);
     EXPECT_GE(win.WaitMarkAnimation->FrameCount, 2);
     EXPECT_NE(engine.Archives.Pictures().Find(win.WaitMarkAnimation->Picture), nullptr);

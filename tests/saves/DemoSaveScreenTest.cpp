@@ -7,8 +7,8 @@
 
 namespace fs = std::filesystem;
 
-// The demo's save screen (scene 30), started from the command line: SAVE
-// keeps the dusk as a quick save, the screen turns to night, and RESTORE
+// The demo's save screen (scene 30), started from the command line: QSAVE
+// keeps the dusk as a quick save, the screen turns to night, and QLOAD
 // brings the dusk, its text and the map back.
 class DemoSaveScreen : public GameFolderTest {
 protected:
@@ -44,14 +44,14 @@ TEST_F(DemoSaveScreen, SaveThenRestoreBringsTheDuskBack) {
     RunToMap();
     ASSERT_EQ(BackgroundCel(), 1);
     const std::string dusk = Engine().TextWin.Page.PageText;
-    Press(400, 150);  // SAVE
+    Press(400, 150);  // QSAVE
     RunToMap();
     EXPECT_TRUE(fs::exists(SlotFilePath(folder.string(), 100)));
     EXPECT_EQ(BackgroundCel(), 2);
     EXPECT_NE(Engine().TextWin.Page.PageText, dusk);
 
     backend->AnswerNext(platform::IDYES);
-    Press(400, 225);  // RESTORE
+    Press(400, 225);  // QLOAD
     RunToMap();
     ASSERT_FALSE(backend->Boxes().empty());
     EXPECT_EQ(backend->Boxes().back().text, "ロードしますか？");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/HeadlessDialog.h"
 #include "saves/AtomicFile.h"
 #include "saves/SaveImageLayout.h"
 #include "saves/SlotFiles.h"
@@ -82,10 +83,11 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     std::string QuickPath(int n) { return SlotFilePath(folder.string(), 100 + n); }
-    // The pictures of the message window's frame map (display objects 11 to 14).
+    // The pictures of the message window's frame map (display objects 11 to
+    // 14, 18 and 19).
     std::set<int32_t> FramePictures() {
         std::set<int32_t> pictures;
-        for (int32_t i = 11; i <= 14; ++i)
+        for (int32_t i : {11, 12, 13, 14, 18, 19})
             if (DisplayObject* o = Engine().Draw.Object(i)) pictures.insert(o->Cels.begin(), o->Cels.end());
         return pictures;
     }
@@ -300,12 +302,18 @@ TEST_F(DemoSave, TheDialogsChoiceSavesIntoAndLoadsFromItsSlot) {
 TEST_F(DemoSave, TheReleaseOfTheClosingClickNeverReachesTheGame) {
     RunToPageWait();
     MainExecutive& e = Engine();
-    platform::PostMessage(e.MainWindowHandle, platform::WM_LBUTTONUP, 0, 0);
-    platform::PostMessage(e.MainWindowHandle, platform::WM_KEYDOWN, 0x41, 0);
-    const size_t before = platform::ThreadQueue().PendingCount();
+    // The dialog's modal loop dispatches what was queued before it; the
+    // release of the click that closes it comes after.
+    size_t before = 0;
+    backend->DriveNextDialog([&](platform::HeadlessDialog& d) {
+        before = platform::ThreadQueue().PendingCount();
+        platform::PostMessage(e.MainWindowHandle, platform::WM_LBUTTONUP, 0, 0);
+        platform::PostMessage(e.MainWindowHandle, platform::WM_KEYDOWN, 0x41, 0);
+        d.CloseBox();
+    });
     e.SaveLoadDialogMode = 0;
     e.OpenSaveLoadDialog();
-    EXPECT_EQ(platform::ThreadQueue().PendingCount(), before - 1);
+    EXPECT_EQ(platform::ThreadQueue().PendingCount(), before + 1);
     EXPECT_EQ(e.Mode, ModeText);
 }
 
