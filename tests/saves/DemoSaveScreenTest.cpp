@@ -9,8 +9,8 @@
 
 namespace fs = std::filesystem;
 
-// The demo's save screen (scene 30), started from the command line: SAVE
-// keeps the dusk as a quick save, the screen turns to night, and RESTORE
+// The demo's save screen (scene 30), started from the command line: QSAVE
+// keeps the dusk as a quick save, the screen turns to night, and QLOAD
 // brings the dusk, its text and the map back.
 class DemoSaveScreen : public GameFolderTest {
 protected:
@@ -57,14 +57,14 @@ TEST_F(DemoSaveScreen, SaveThenRestoreBringsTheDuskBack) {
     const std::string dusk = Engine().TextWin.Page.PageText;
     const auto frame = FrameEntries();
     ASSERT_FALSE(frame.empty());
-    Press(400, 150);  // SAVE
+    Press(400, 150);  // QSAVE
     RunToMap();
     EXPECT_TRUE(fs::exists(SlotFilePath(folder.string(), 100)));
     EXPECT_EQ(BackgroundCel(), 2);
     EXPECT_NE(Engine().TextWin.Page.PageText, dusk);
 
     backend->AnswerNext(platform::IDYES);
-    Press(400, 225);  // RESTORE
+    Press(400, 225);  // QLOAD
     RunToMap();
     ASSERT_FALSE(backend->Boxes().empty());
     EXPECT_EQ(backend->Boxes().back().text, "ロードしますか？");

@@ -107,3 +107,25 @@ TEST_F(DemoSettings, TheNextPageRevealsAtTheChosenTextSpeed) {
         RunToPageWait();
     }
 }
+
+namespace {
+class DemoFlowThroughSettings : public DemoSettings {
+protected:
+    const char* CommandLine() const override { return "12"; }
+};
+}  // namespace
+
+TEST_F(DemoFlowThroughSettings, TheKeyframeSceneGoesOnToTheSettingsSceneAndThatToTheEnd) {
+    std::vector<int32_t> scenes{Engine().CurrentScene};
+    for (int page = 0; page < 40 && scenes.back() != 1; ++page) {
+        for (int i = 0; i < 3000 && !Engine().TextWin.PageWaitOn(); ++i) {
+            Turn(20);
+            if (Engine().CurrentScene != scenes.back()) scenes.push_back(Engine().CurrentScene);
+        }
+        backend->KeyDown(platform::VK_RETURN);
+        backend->KeyUp(platform::VK_RETURN);
+        Turn(20);
+        if (Engine().CurrentScene != scenes.back()) scenes.push_back(Engine().CurrentScene);
+    }
+    EXPECT_EQ(scenes, (std::vector<int32_t>{12, 90, 1}));
+}
