@@ -43,8 +43,8 @@ DialogTemplate SaveLoad154() {
     list.ownerDrawn = true;
     return Template(154, "セーブ", 644, 500,
                     {
+                        list,  // first: it has the focus when the dialog opens
                         Control(ControlKind::TabControl, 1080, "", 10, 8, 634, 34),
-                        list,
                         Control(ControlKind::PushButton, platform::IDCANCEL, "閉じる", 544, 466, 634, 492),
                     });
 }

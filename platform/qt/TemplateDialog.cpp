@@ -566,6 +566,10 @@ int32_t RunTemplateDialog(WindowHandle owner, const DialogTemplate& dialog, Dial
     // Declared after the view, so that its widgets go first.
     ModalDialog window(view);
     view.Build(&window, &window);
+    // Over the middle of the owner's window, as the system places dialogs.
+    const Rect frame = GetWindowRect(owner);
+    if (!frame.IsEmpty())
+        window.move((frame.left + frame.right - dialog.width) / 2, (frame.top + frame.bottom - dialog.height) / 2);
     if (!view.Open()) return view.Result();
     RunModal(window, owner);
     return view.Result();

@@ -71,6 +71,7 @@ TEST_F(QtDialogTest, SaveLoadDialogTakesListKeysTabClicksAndEnter) {
         ASSERT_TRUE(list && tabs);
         EXPECT_EQ(tabs->tabText(4), "No.80");
         EXPECT_EQ(handler.window->SelectedTab(1080), -1);
+        EXPECT_EQ(dialog.focusWidget(), list);  // keys go to the rows from the start
         EXPECT_EQ(handler.window->ListClientWidth(1006), list->viewport()->width());
         // The row's picture, its upper half red and its lower half blue.
         QImage rows = list->viewport()->grab().toImage();
