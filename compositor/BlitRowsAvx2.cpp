@@ -60,7 +60,21 @@ constexpr Table PlaneTable(int c, int q) {
     return t;
 }
 
+// Spread's shuffle for output vector k. Its 16-byte halves start at channel
+// byte b = 32k + 16h, b % 3 = r, and come from loads at b + c - r: then
+// byte j of the half, of pixel (b + j) / 3, finds that pixel's channel c at
+// byte j - (r + j) % 3 + r of its load, for every c.
+constexpr Table SpreadTable(int k) {
+    Table t{};
+    for (int i = 0; i < 32; ++i) {
+        const int r = (32 * k + 16 * (i / 16)) % 3, j = i % 16;
+        t[size_t(i)] = uint8_t(j - (r + j) % 3 + r);
+    }
+    return t;
+}
+
 alignas(32) constexpr Table kExpand[3] = {ExpandTable(0), ExpandTable(1), ExpandTable(2)};
+alignas(32) constexpr Table kSpread[3] = {SpreadTable(0), SpreadTable(1), SpreadTable(2)};
 alignas(32) constexpr Table kPlane[3][3] = {{PlaneTable(0, 0), PlaneTable(0, 1), PlaneTable(0, 2)},
                                             {PlaneTable(1, 0), PlaneTable(1, 1), PlaneTable(1, 2)},
                                             {PlaneTable(2, 0), PlaneTable(2, 1), PlaneTable(2, 2)}};
@@ -128,6 +142,17 @@ inline V Plane(const uint8_t* p) {
         r = _mm256_or_si256(r, _mm256_shuffle_epi8(lanes, Load(kPlane[C][q].data())));
     }
     return r;
+}
+
+// Vector k of the 96 channel bytes of 32 pixels at p, each byte holding
+// its pixel's channel C: two loads and one shuffle (see SpreadTable).
+template <int C>
+inline V Spread(const uint8_t* p, int k) {
+    const int b = 32 * k, r0 = b % 3, r1 = (b + 16) % 3;
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + b + C - r0));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + b + 16 + C - r1));
+    const V lanes = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+    return _mm256_shuffle_epi8(lanes, Load(kSpread[k].data()));
 }
 
 // Bytes of the low or high half of each lane widened to 16 bits (y = 0) or
@@ -223,37 +248,53 @@ template <int32_t M, bool G>
     }
 }
 
-// One weight a pixel for the rows whose channels share it: a2, or on the
-// offset path a2 - offset for unequal alphas (0, the pixel kept, when not
-// positive).
-template <Weight W>
-inline V PixelWeights(const uint8_t* alpha, V offset) {
-    const V a2 = Plane<2>(alpha);
-    if constexpr (W != OffsetAlpha) return a2;
-    const V a0 = Plane<0>(alpha), a1 = Plane<1>(alpha);
+// The offset path's weight a pixel: a2, or a2 - offset for unequal alphas
+// (0, the pixel kept, when not positive).
+inline V OffsetWeights(const uint8_t* alpha, V offset) {
+    const V a0 = Plane<0>(alpha), a1 = Plane<1>(alpha), a2 = Plane<2>(alpha);
     const V equal = _mm256_and_si256(_mm256_cmpeq_epi8(a0, a1), _mm256_cmpeq_epi8(a1, a2));
     return _mm256_blendv_epi8(_mm256_subs_epu8(a2, offset), a2, equal);
 }
 
+// Vector k of the weights of every pixel: its channel alphas, its a2 for
+// the rows whose channels share one, or the offset path's (pixel weights
+// given).
+template <Weight W>
+inline V Weights(const uint8_t* alpha, V pixelWeights, int k) {
+    if constexpr (W == ChannelAlpha) return Load(alpha + 32 * k);
+    if constexpr (W == ThirdAlpha) return Spread<2>(alpha, k);
+    return Expand(pixelWeights, k);
+}
+
 // Partial pixels: t blended toward the value by the weight (0 elsewhere, which
-// keeps t); opaque, not partial pixels: the value; others kept.
+// keeps t); opaque, not partial pixels: the value; others kept. A step of
+// partial pixels only needs no masks.
 template <int32_t M, bool G, Weight W>
 [[gnu::always_inline]] inline void AlphaStep(const Step& p, V offset) {
     const V partial = IsSet(Load(p.partial));
+    if (All(partial)) {
+        const V grey = GreyOfStep<M, G>(p.s);
+        const V pixel = W == OffsetAlpha ? OffsetWeights(p.alpha, offset) : Zero();
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k) {
+            const V t = Load(p.d + 32 * k);
+            Store(p.d + 32 * k, Blend(t, ValueOf<M, G>(p.s, grey, t, k), Weights<W>(p.alpha, pixel, k)));
+        }
+        return;
+    }
     const V only = _mm256_andnot_si256(partial, IsSet(Load(p.opaque)));
     const bool blends = !None(partial);
     if (!blends && None(only)) return;
     if (!blends && All(only)) return OpaqueStep<M, G>(p);
     const V grey = GreyOfStep<M, G>(p.s);
-    const V weight = W == ChannelAlpha ? Zero() : _mm256_and_si256(PixelWeights<W>(p.alpha, offset), partial);
+    const V pixel = W == OffsetAlpha ? _mm256_and_si256(OffsetWeights(p.alpha, offset), partial) : Zero();
 #pragma GCC unroll 3
     for (int k = 0; k < 3; ++k) {
         const V t = Load(p.d + 32 * k), v = ValueOf<M, G>(p.s, grey, t, k);
         V r = t;
         if (blends) {
-            const V w = W == ChannelAlpha ? _mm256_and_si256(Load(p.alpha + 32 * k), Expand(partial, k))
-                                          : Expand(weight, k);
-            r = Blend(t, v, w);
+            const V w = Weights<W>(p.alpha, pixel, k);
+            r = Blend(t, v, W == OffsetAlpha ? w : _mm256_and_si256(w, Expand(partial, k)));
         }
         Store(p.d + 32 * k, _mm256_blendv_epi8(r, v, Expand(only, k)));
     }

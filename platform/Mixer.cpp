@@ -85,6 +85,16 @@ void Mixer::BeforeQuery() {
     inHook_ = false;
 }
 
+void Mixer::SetPlayListener(std::function<void()> listener) {
+    std::lock_guard<std::mutex> lock(listenerMutex_);
+    playListener_ = std::move(listener);
+}
+
+void Mixer::NotifyPlay() {
+    std::lock_guard<std::mutex> lock(listenerMutex_);
+    if (playListener_) playListener_();
+}
+
 // ---- MixedBuffer ----
 
 MixedBuffer::MixedBuffer(std::shared_ptr<Mixer> mixer, const PcmFormat& format, uint32_t bytes)
@@ -146,10 +156,13 @@ void MixedBuffer::Lose() {
 
 void MixedBuffer::Play(bool looping) {
     mixer_->BeforeQuery();
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (lost_) return;
-    playing_ = true;
-    looping_ = looping;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (lost_) return;
+        playing_ = true;
+        looping_ = looping;
+    }
+    mixer_->NotifyPlay();
 }
 
 void MixedBuffer::Stop() {

@@ -36,6 +36,10 @@ public:
     void SetQueryHook(std::function<void()> hook);
     void BeforeQuery();
 
+    // Called after every Play, outside the buffer's lock; an output that
+    // rests while nothing plays uses it to wake up.
+    void SetPlayListener(std::function<void()> listener);
+
 private:
     friend class MixedBuffer;
     explicit Mixer(int32_t outputRate) : rate_(outputRate) {}
@@ -49,6 +53,9 @@ private:
     std::recursive_mutex hookMutex_;
     std::function<void()> hook_;
     bool inHook_ = false;
+    std::mutex listenerMutex_;
+    std::function<void()> playListener_;
+    void NotifyPlay();
 };
 
 // One buffer of the mixer. All state sits behind the buffer's own lock.

@@ -52,3 +52,30 @@ TEST(SdlAudio, WithoutADeviceTheNullOutputStillMovesCursors) {
     EXPECT_FALSE(audio.HasDevice());
     EXPECT_TRUE(PlaysToTheEnd(audio, opened));
 }
+
+namespace {
+bool BecomesResting(SdlAudio& audio) {
+    auto until = Clock::now() + std::chrono::seconds(3);
+    while (Clock::now() < until) {
+        if (audio.Resting()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+}  // namespace
+
+// Both outputs rest once nothing plays; the next Play wakes them, and the
+// sound then takes its full length from that Play (no start skipped).
+TEST(SdlAudio, RestsWhileNothingPlaysAndWakesAtTheNextPlay) {
+    for (const char* driver : {"dummy", "no-such-driver"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        SdlAudio audio;
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_TRUE(BecomesResting(audio));
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_TRUE(PlaysToTheEnd(audio, Clock::now()));
+            EXPECT_TRUE(BecomesResting(audio));
+        }
+    }
+}
