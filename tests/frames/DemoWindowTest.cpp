@@ -108,3 +108,36 @@ TEST_F(DemoWindow, SetsUpFromTheDefinitionsAndDrawsALineWithRubyIntoTheBackBuffe
     const platform::Rect below{0, text.top + 2 * win.LineHeight, 800, 600};
     EXPECT_EQ(CountColour(frame, below, MakeColour(kBack, kBack, kBack)), below.Width() * below.Height());
 }
+
+// The player reads every line of the message window inside its frame: the
+// text area of the window layout, the ruby row above its first line and the
+// frame's buttons below its last line all lie within the frame picture
+// (display object 11: its first cel in its state 0).
+TEST_F(DemoWindow, TextRubyAndButtonsLieInsideTheWindowFrame) {
+    MainExecutive& engine = app->Engine();
+    CTextWin& win = engine.TextWin;
+    ASSERT_NE(win.ActiveFrameMap, nullptr);
+    const DisplayObject& object = *engine.Draw.DisplayObjects.at(11);
+    const ObjectPosition at = object.StatePosition(0);
+    const int32_t number = object.PlainCelPicture(1);  // the table's first cel
+    engine.Archives.LoadPicture(number, at.x, at.y);
+    PicturePtr picture = engine.Archives.Pictures().Find(number);
+    ASSERT_NE(picture, nullptr);
+    const platform::Rect frame{at.x, at.y, at.x + picture->Width, at.y + picture->Height};
+    const int32_t border = 3;  // the frame picture's light edge
+
+    // The page's last line starts WindowLineLimit line pitches below the first.
+    const int32_t lastLine = win.WindowTextRect.top + win.WindowLineLimit * (win.LineHeight + win.LineSpacing);
+    const platform::Rect text{win.WindowTextRect.left, win.WindowTextRect.top - win.CellWidth / 2,
+                              win.WindowTextRect.right, lastLine + win.LineHeight};
+    EXPECT_GE(text.left, frame.left + border);
+    EXPECT_GE(text.top, frame.top + border) << "the ruby row stands inside the frame";
+    EXPECT_LE(text.right, frame.right - border);
+    EXPECT_LE(frame.bottom, 600);
+    for (const auto& button : win.ActiveFrameMap->Buttons) {
+        EXPECT_GE(button->Rect.left, frame.left + border);
+        EXPECT_LE(button->Rect.right, frame.right - border);
+        EXPECT_GE(button->Rect.top, text.bottom) << "a button under the last line of text";
+        EXPECT_LE(button->Rect.bottom, frame.bottom - border);
+    }
+}
