@@ -141,3 +141,38 @@ TEST_F(DemoWindow, TextRubyAndButtonsLieInsideTheWindowFrame) {
         EXPECT_LE(button->Rect.bottom, frame.bottom - border);
     }
 }
+
+// The frame's LOG button shows the backlog for a moment (scene 24) and goes
+// back to the waiting page: its text stands in the window again and a click
+// goes on with the story.
+TEST_F(DemoWindow, ThePageComesBackAfterTheBacklogButton) {
+    MainExecutive& engine = app->Engine();
+    CTextWin& win = engine.TextWin;
+    auto turn = [&](int turns) {
+        for (int i = 0; i < turns; ++i) {
+            backend->Advance(20);
+            ASSERT_TRUE(app->LoopTurn());
+        }
+    };
+    for (int i = 0; i < 2000 && win.Page.PageWait != 1; ++i) turn(1);
+    ASSERT_EQ(win.Page.PageWait, 1) << "the first page waits";
+    turn(10);
+    CDraw& draw = engine.Draw;
+    const FrameBuffer screen{draw.Pixels, draw.ScreenWidth, draw.ScreenHeight, draw.ScreenWidth * 3};
+    const platform::Rect text{win.WindowTextRect.left, win.WindowTextRect.top, win.WindowTextRect.right,
+                              win.WindowTextRect.top + 2 * (win.LineHeight + win.LineSpacing)};
+    const int ink = CountColour(screen, text, win.TextColour);
+    ASSERT_GT(ink, 50) << "the page's two lines";
+    const std::string page = win.Page.PageText;
+
+    backend->MouseMove(680, 585);
+    turn(5);
+    backend->LeftClick(680, 585);
+    turn(150);  // the backlog's 1.5 s and the way back
+    EXPECT_EQ(win.Page.PageText, page);
+    EXPECT_EQ(win.Page.PageWait, 1) << "the page waits again";
+    EXPECT_EQ(CountColour(screen, text, win.TextColour), ink) << "the same text on the screen";
+    backend->LeftClick(400, 300);
+    turn(100);
+    EXPECT_NE(win.Page.PageText, page) << "the story goes on";
+}
