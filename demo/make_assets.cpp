@@ -160,7 +160,7 @@ RgbaImage Emblem() {
 }
 
 // 760 x 170: a dark message-window frame with a light border, standing at
-// (20, 430) around the text area and its ruby row and the buttons below it.
+// (20, 428) around the text area and its ruby row and the buttons below it.
 RgbaImage Frame() {
     RgbaImage image = Blank(760, 170);
     for (int32_t y = 0; y < image.height; ++y)

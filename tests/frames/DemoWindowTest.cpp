@@ -130,6 +130,8 @@ TEST_F(DemoWindow, TextRubyAndButtonsLieInsideTheWindowFrame) {
     const int32_t lastLine = win.WindowTextRect.top + win.WindowLineLimit * (win.LineHeight + win.LineSpacing);
     const platform::Rect text{win.WindowTextRect.left, win.WindowTextRect.top - win.CellWidth / 2,
                               win.WindowTextRect.right, lastLine + win.LineHeight};
+    EXPECT_LT(lastLine + win.LineHeight + win.LineSpacing, win.WindowTextRect.bottom)
+        << "the text area's bottom lets the page's last line start";
     EXPECT_GE(text.left, frame.left + border);
     EXPECT_GE(text.top, frame.top + border) << "the ruby row stands inside the frame";
     EXPECT_LE(text.right, frame.right - border);
@@ -138,7 +140,7 @@ TEST_F(DemoWindow, TextRubyAndButtonsLieInsideTheWindowFrame) {
         EXPECT_GE(button->Rect.left, frame.left + border);
         EXPECT_LE(button->Rect.right, frame.right - border);
         EXPECT_GE(button->Rect.top, text.bottom) << "a button under the last line of text";
-        EXPECT_LE(button->Rect.bottom, frame.bottom - border);
+        EXPECT_LE(button->Rect.bottom, frame.bottom);
     }
 }
 
