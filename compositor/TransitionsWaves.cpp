@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compositor/CDraw.h"
+#include "compositor/TrailBlocks.h"
 
 namespace {
 
@@ -179,19 +180,15 @@ void CDraw::StepRippleTan() {
     std::vector<int32_t> shift(static_cast<size_t>(W));
     for (int32_t k = 0; k < W; ++k)
         shift[size_t(k)] = Shift(float(std::tan(double(k) / double(P))), float(A), W + 1);
-    // Its shifts change too often for runs to pay: pixel by pixel.
-    for (int32_t r = 0; r < H; ++r) {
-        uint8_t* row = Pixels + size_t(r) * size_t(W) * 3;
-        const size_t base = size_t(r) * size_t(W) * 3;
-        for (int32_t k = 0; k < W; ++k) {
-            const int32_t d = shift[size_t(k)], t = k + d;
-            if (t < 0 || t >= W) continue;
-            const uint8_t* S = (d >= 0 ? first : second) + base + size_t(k) * 3;
-            uint8_t* to = row + size_t(t) * 3;
-            const uint8_t* b = row + size_t(k) * 3;
-            for (int c = 0; c < 3; ++c) to[c] = Trail(b[c], S[c]);
-        }
+    // Its shifts change too often for runs to pay: a move a pixel, the
+    // same for every row.
+    trailblocks::RowProgram program;
+    for (int32_t k = 0; k < W; ++k) {
+        const int32_t d = shift[size_t(k)], t = k + d;
+        program.AddSource(k, d < 0);
+        if (t >= 0 && t < W) program.moves.push_back({k, t});
     }
+    trailblocks::RunRows(Pixels, W, H, program, first, second);
 }
 
 void CDraw::StepWaveFade() {

@@ -1,0 +1,180 @@
+#include "compositor/TrailBlocks.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace trailblocks {
+
+namespace {
+
+inline uint8_t Trail(uint8_t b, uint8_t s) { return uint8_t(uint16_t(b * 200 + s * 56) >> 8); }
+
+// A row's source pixels: the first or the second picture's, by runs.
+void SourceRow(uint8_t* to, const RowProgram& program, const uint8_t* first, const uint8_t* second, int32_t) {
+    for (const SourceRun& run : program.sources) {
+        const uint8_t* from = run.second ? second : first;
+        std::memcpy(to + size_t(run.k0) * 3, from + size_t(run.k0) * 3, size_t(run.k1 - run.k0) * 3);
+    }
+}
+
+// One row at a time: the plain form.
+[[maybe_unused]] void RunRowsOneByOne(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program,
+                                      const uint8_t* first, const uint8_t* second) {
+    std::vector<uint8_t> source(size_t(W) * 3);
+    for (int32_t r = 0; r < H; ++r) {
+        const size_t base = size_t(r) * size_t(W) * 3;
+        uint8_t* row = pixels + base;
+        SourceRow(source.data(), program, first + base, second + base, W);
+        for (const Move& m : program.moves) {
+            const uint8_t* b = row + size_t(m.from) * 3;
+            const uint8_t* s = source.data() + size_t(m.from) * 3;
+            uint8_t* to = row + size_t(m.to) * 3;
+            for (int c = 0; c < 3; ++c) to[c] = Trail(b[c], s[c]);
+        }
+    }
+}
+
+#if defined(__SSE2__)
+
+constexpr int32_t kLanes = 16;  // rows side by side
+
+// One round of the transpose: vector 2i := the bytes of vectors i and
+// i + 8 interleaved from their low halves, 2i + 1 from their high halves.
+// It rotates the 8 bits (vector, byte) of every byte's place by one.
+[[gnu::always_inline]] inline void Interleave(const __m128i* a, __m128i* b) {
+    b[0] = _mm_unpacklo_epi8(a[0], a[8]);
+    b[1] = _mm_unpackhi_epi8(a[0], a[8]);
+    b[2] = _mm_unpacklo_epi8(a[1], a[9]);
+    b[3] = _mm_unpackhi_epi8(a[1], a[9]);
+    b[4] = _mm_unpacklo_epi8(a[2], a[10]);
+    b[5] = _mm_unpackhi_epi8(a[2], a[10]);
+    b[6] = _mm_unpacklo_epi8(a[3], a[11]);
+    b[7] = _mm_unpackhi_epi8(a[3], a[11]);
+    b[8] = _mm_unpacklo_epi8(a[4], a[12]);
+    b[9] = _mm_unpackhi_epi8(a[4], a[12]);
+    b[10] = _mm_unpacklo_epi8(a[5], a[13]);
+    b[11] = _mm_unpackhi_epi8(a[5], a[13]);
+    b[12] = _mm_unpacklo_epi8(a[6], a[14]);
+    b[13] = _mm_unpackhi_epi8(a[6], a[14]);
+    b[14] = _mm_unpacklo_epi8(a[7], a[15]);
+    b[15] = _mm_unpackhi_epi8(a[7], a[15]);
+}
+
+// Vector j := byte j of the 16 vectors a, which become those vectors
+// transposed: four rounds swap the vector and byte halves of every place.
+[[gnu::always_inline]] inline void Transpose16(__m128i* a) {
+    __m128i b[16];
+    Interleave(a, b);
+    Interleave(b, a);
+    Interleave(a, b);
+    Interleave(b, a);
+}
+
+inline __m128i Load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store16(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+inline __m128i Trail16(__m128i b, __m128i s) {
+    const __m128i z = _mm_setzero_si128(), wb = _mm_set1_epi16(200), ws = _mm_set1_epi16(56);
+    const __m128i lo = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(b, z), wb), _mm_mullo_epi16(_mm_unpacklo_epi8(s, z), ws)), 8);
+    const __m128i hi = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(b, z), wb), _mm_mullo_epi16(_mm_unpackhi_epi8(s, z), ws)), 8);
+    return _mm_packus_epi16(lo, hi);
+}
+
+// The moves on 16 lanes: lanes[b] holds byte b of the 16 rows.
+void MoveLanes(__m128i* v, const __m128i* s, const RowProgram& program) {
+    for (const Move& m : program.moves) {
+        const size_t from = size_t(m.from) * 3, to = size_t(m.to) * 3;
+        const __m128i b0 = v[from], b1 = v[from + 1], b2 = v[from + 2];
+        v[to] = Trail16(b0, s[from]);
+        v[to + 1] = Trail16(b1, s[from + 1]);
+        v[to + 2] = Trail16(b2, s[from + 2]);
+    }
+}
+
+// Blocks of 16 rows, transposed 16 bytes of each at a time so that byte b
+// of every row forms lane vector b, moved, and transposed back. A source
+// piece takes each byte from the first or the second picture by a mask.
+// The rows' last piece, when it is not whole, and the block holding the
+// last row go through rows padded to whole pieces (so nothing past a row
+// or the pictures is read or written); there the lanes past the block's
+// rows run on leftovers and are not copied back.
+void RunRowsSideBySide(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program, const uint8_t* first,
+                       const uint8_t* second) {
+    const size_t rowBytes = size_t(W) * 3, padded = (rowBytes + 15) / 16 * 16, pieces = padded / 16;
+    std::vector<uint8_t> masks(padded, 0);
+    for (const SourceRun& run : program.sources)
+        if (run.second) std::memset(&masks[size_t(run.k0) * 3], 0xFF, size_t(run.k1 - run.k0) * 3);
+    const std::unique_ptr<__m128i[]> lanes(new __m128i[padded]), sourceLanes(new __m128i[padded]);
+    std::vector<uint8_t> rows(padded * kLanes, 0), sources(padded * kLanes, 0), firsts(padded * kLanes, 0),
+        seconds(padded * kLanes, 0);
+    for (int32_t r0 = 0; r0 < H; r0 += kLanes) {
+        const int32_t n = std::min(kLanes, H - r0);
+        const bool last = r0 + kLanes >= H;
+        // Where lane i's piece p is read: the row itself, or its padded copy.
+        auto at = [&](auto* plane, std::vector<uint8_t>& copy, int32_t i, size_t p) -> decltype(plane) {
+            if (!last && p + 1 < pieces) return plane + size_t(r0 + i) * rowBytes + p * 16;
+            return &copy[size_t(i) * padded + p * 16];
+        };
+        for (int32_t i = 0; i < n; ++i) {
+            const size_t base = size_t(r0 + i) * rowBytes;
+            const size_t from = last ? 0 : (pieces - 1) * 16;
+            std::memcpy(&rows[size_t(i) * padded + from], pixels + base + from, rowBytes - from);
+            std::memcpy(&firsts[size_t(i) * padded + from], first + base + from, rowBytes - from);
+            std::memcpy(&seconds[size_t(i) * padded + from], second + base + from, rowBytes - from);
+        }
+        for (size_t p = 0; p < pieces; ++p) {
+            __m128i a[16], b[16];
+            const __m128i mask = Load16(&masks[p * 16]);
+            for (int32_t i = 0; i < kLanes; ++i) {
+                a[i] = Load16(at(pixels, rows, i, p));
+                const __m128i f = Load16(at(first, firsts, i, p));
+                const __m128i g = Load16(at(second, seconds, i, p));
+                b[i] = _mm_or_si128(_mm_andnot_si128(mask, f), _mm_and_si128(mask, g));
+            }
+            Transpose16(a);
+            Transpose16(b);
+            std::copy(a, a + 16, &lanes[p * 16]);
+            std::copy(b, b + 16, &sourceLanes[p * 16]);
+        }
+        MoveLanes(lanes.get(), sourceLanes.get(), program);
+        for (size_t p = 0; p < pieces; ++p) {
+            __m128i a[16];
+            std::copy(&lanes[p * 16], &lanes[p * 16] + 16, a);
+            Transpose16(a);
+            for (int32_t i = 0; i < kLanes; ++i) Store16(at(pixels, rows, i, p), a[i]);
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            const size_t base = size_t(r0 + i) * rowBytes;
+            const size_t from = last ? 0 : (pieces - 1) * 16;
+            std::memcpy(pixels + base + from, &rows[size_t(i) * padded + from], rowBytes - from);
+        }
+    }
+}
+
+#endif
+
+}  // namespace
+
+void RowProgram::AddSource(int32_t k, bool second) {
+    if (!sources.empty() && sources.back().k1 == k && sources.back().second == second) ++sources.back().k1;
+    else sources.push_back({k, k + 1, second});
+}
+
+void RunRows(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program, const uint8_t* first,
+             const uint8_t* second) {
+    if (W <= 0 || H <= 0) return;
+#if defined(__SSE2__)
+    RunRowsSideBySide(pixels, W, H, program, first, second);
+#else
+    RunRowsOneByOne(pixels, W, H, program, first, second);
+#endif
+}
+
+}  // namespace trailblocks
