@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -111,7 +110,12 @@ void RunRowsSideBySide(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& 
     std::vector<uint8_t> masks(padded, 0);
     for (const SourceRun& run : program.sources)
         if (run.second) std::memset(&masks[size_t(run.k0) * 3], 0xFF, size_t(run.k1 - run.k0) * 3);
-    const std::unique_ptr<__m128i[]> lanes(new __m128i[padded]), sourceLanes(new __m128i[padded]);
+    struct Lane {
+        __m128i v;
+    };
+    std::vector<Lane> laneStore(padded), sourceStore(padded);
+    __m128i* lanes = &laneStore[0].v;
+    __m128i* sourceLanes = &sourceStore[0].v;
     std::vector<uint8_t> rows(padded * kLanes, 0), sources(padded * kLanes, 0), firsts(padded * kLanes, 0),
         seconds(padded * kLanes, 0);
     for (int32_t r0 = 0; r0 < H; r0 += kLanes) {
@@ -143,7 +147,7 @@ void RunRowsSideBySide(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& 
             std::copy(a, a + 16, &lanes[p * 16]);
             std::copy(b, b + 16, &sourceLanes[p * 16]);
         }
-        MoveLanes(lanes.get(), sourceLanes.get(), program);
+        MoveLanes(lanes, sourceLanes, program);
         for (size_t p = 0; p < pieces; ++p) {
             __m128i a[16];
             std::copy(&lanes[p * 16], &lanes[p * 16] + 16, a);
