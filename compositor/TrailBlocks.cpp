@@ -21,6 +21,21 @@ void SourceRow(uint8_t* to, const RowProgram& program, const uint8_t* first, con
     }
 }
 
+// The other rows' black pixels: before rows [r0, r0 + n) run, theirs that
+// rows above them give; after, those they give to rows above.
+void BlackenOthers(uint8_t* pixels, int32_t W, const RowProgram& program, int32_t r0, int32_t n, bool before) {
+    for (const OtherRowBlack& b : program.others) {
+        if ((b.rows > 0) != before) continue;
+        for (int32_t r = r0; r < r0 + n; ++r) {
+            // Before: r is the row blackened; after: the row that blackens.
+            const int64_t target = before ? r : int64_t(r) + b.rows;
+            const int64_t source = before ? int64_t(r) - b.rows : r;
+            if (target < 0 || source < 0) continue;
+            std::memset(pixels + (size_t(target) * size_t(W) + size_t(b.column)) * 3, 0, 3);
+        }
+    }
+}
+
 // One row at a time: the plain form.
 [[maybe_unused]] void RunRowsOneByOne(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program,
                                       const uint8_t* first, const uint8_t* second) {
@@ -29,12 +44,18 @@ void SourceRow(uint8_t* to, const RowProgram& program, const uint8_t* first, con
         const size_t base = size_t(r) * size_t(W) * 3;
         uint8_t* row = pixels + base;
         SourceRow(source.data(), program, first + base, second + base, W);
+        BlackenOthers(pixels, W, program, r, 1, true);
         for (const Move& m : program.moves) {
+            if (m.blacken) {
+                std::memset(row + size_t(m.to) * 3, 0, 3);
+                continue;
+            }
             const uint8_t* b = row + size_t(m.from) * 3;
             const uint8_t* s = source.data() + size_t(m.from) * 3;
             uint8_t* to = row + size_t(m.to) * 3;
             for (int c = 0; c < 3; ++c) to[c] = Trail(b[c], s[c]);
         }
+        BlackenOthers(pixels, W, program, r, 1, false);
     }
 }
 
@@ -90,6 +111,10 @@ inline __m128i Trail16(__m128i b, __m128i s) {
 void MoveLanes(__m128i* v, const __m128i* s, const RowProgram& program) {
     for (const Move& m : program.moves) {
         const size_t from = size_t(m.from) * 3, to = size_t(m.to) * 3;
+        if (m.blacken) {
+            v[to] = v[to + 1] = v[to + 2] = _mm_setzero_si128();
+            continue;
+        }
         const __m128i b0 = v[from], b1 = v[from + 1], b2 = v[from + 2];
         v[to] = Trail16(b0, s[from]);
         v[to + 1] = Trail16(b1, s[from + 1]);
@@ -121,6 +146,7 @@ void RunRowsSideBySide(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& 
     for (int32_t r0 = 0; r0 < H; r0 += kLanes) {
         const int32_t n = std::min(kLanes, H - r0);
         const bool last = r0 + kLanes >= H;
+        BlackenOthers(pixels, W, program, r0, n, true);
         // Where lane i's piece p is read: the row itself, or its padded copy.
         auto at = [&](auto* plane, std::vector<uint8_t>& copy, int32_t i, size_t p) -> decltype(plane) {
             if (!last && p + 1 < pieces) return plane + size_t(r0 + i) * rowBytes + p * 16;
@@ -159,6 +185,7 @@ void RunRowsSideBySide(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& 
             const size_t from = last ? 0 : (pieces - 1) * 16;
             std::memcpy(pixels + base + from, &rows[size_t(i) * padded + from], rowBytes - from);
         }
+        BlackenOthers(pixels, W, program, r0, n, false);
     }
 }
 

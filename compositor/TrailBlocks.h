@@ -14,6 +14,14 @@ namespace trailblocks {
 
 struct Move {
     int32_t from, to;  // pixel columns, both inside the row
+    bool blacken;      // instead: pixel `to` := black
+};
+
+// A pixel of another row a move blackens: the row `rows` below (above when
+// negative) at the column. A pixel below is black before its row runs; one
+// above, once its row has run.
+struct OtherRowBlack {
+    int32_t rows, column;
 };
 
 // Columns [k0, k1) whose source pixels come from the second picture (else
@@ -28,6 +36,7 @@ struct SourceRun {
 struct RowProgram {
     std::vector<Move> moves;
     std::vector<SourceRun> sources;
+    std::vector<OtherRowBlack> others;
     // Appends column k's source, extending the last run where it can.
     void AddSource(int32_t k, bool second);
 };
