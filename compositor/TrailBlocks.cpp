@@ -5,6 +5,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace trailblocks {
@@ -160,6 +161,15 @@ void RunRowsSideBySide(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& 
             std::memcpy(&seconds[size_t(i) * padded + from], second + base + from, rowBytes - from);
         }
         for (size_t p = 0; p < pieces; ++p) {
+            // Sixteen rows of three pictures are more streams than the
+            // processor follows by itself: each line is asked for ahead.
+            if (!last && p % 4 == 0 && p + 8 < pieces)
+                for (int32_t i = 0; i < kLanes; ++i) {
+                    const size_t ahead = size_t(r0 + i) * rowBytes + (p + 8) * 16;
+                    _mm_prefetch(reinterpret_cast<const char*>(pixels + ahead), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char*>(first + ahead), _MM_HINT_T0);
+                    if (second != first) _mm_prefetch(reinterpret_cast<const char*>(second + ahead), _MM_HINT_T0);
+                }
             __m128i a[16], b[16];
             const __m128i mask = Load16(&masks[p * 16]);
             for (int32_t i = 0; i < kLanes; ++i) {
