@@ -37,29 +37,6 @@ void BlackenOthers(uint8_t* pixels, int32_t W, const RowProgram& program, int32_
     }
 }
 
-// One row at a time: the plain form.
-[[maybe_unused]] void RunRowsOneByOne(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program,
-                                      const uint8_t* first, const uint8_t* second) {
-    std::vector<uint8_t> source(size_t(W) * 3);
-    for (int32_t r = 0; r < H; ++r) {
-        const size_t base = size_t(r) * size_t(W) * 3;
-        uint8_t* row = pixels + base;
-        SourceRow(source.data(), program, first + base, second + base, W);
-        BlackenOthers(pixels, W, program, r, 1, true);
-        for (const Move& m : program.moves) {
-            if (m.blacken) {
-                std::memset(row + size_t(m.to) * 3, 0, 3);
-                continue;
-            }
-            const uint8_t* b = row + size_t(m.from) * 3;
-            const uint8_t* s = source.data() + size_t(m.from) * 3;
-            uint8_t* to = row + size_t(m.to) * 3;
-            for (int c = 0; c < 3; ++c) to[c] = Trail(b[c], s[c]);
-        }
-        BlackenOthers(pixels, W, program, r, 1, false);
-    }
-}
-
 #if defined(__SSE2__)
 
 constexpr int32_t kLanes = 16;  // rows side by side
@@ -202,6 +179,28 @@ void RunRowsSideBySide(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& 
 #endif
 
 }  // namespace
+
+void RunRowsOneByOne(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program, const uint8_t* first,
+                     const uint8_t* second) {
+    std::vector<uint8_t> source(size_t(W) * 3);
+    for (int32_t r = 0; r < H; ++r) {
+        const size_t base = size_t(r) * size_t(W) * 3;
+        uint8_t* row = pixels + base;
+        SourceRow(source.data(), program, first + base, second + base, W);
+        BlackenOthers(pixels, W, program, r, 1, true);
+        for (const Move& m : program.moves) {
+            if (m.blacken) {
+                std::memset(row + size_t(m.to) * 3, 0, 3);
+                continue;
+            }
+            const uint8_t* b = row + size_t(m.from) * 3;
+            const uint8_t* s = source.data() + size_t(m.from) * 3;
+            uint8_t* to = row + size_t(m.to) * 3;
+            for (int c = 0; c < 3; ++c) to[c] = Trail(b[c], s[c]);
+        }
+        BlackenOthers(pixels, W, program, r, 1, false);
+    }
+}
 
 void RowProgram::AddSource(int32_t k, bool second) {
     if (!sources.empty() && sources.back().k1 == k && sources.back().second == second) ++sources.back().k1;
