@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "archives/LZW.h"
-#include "compositor/CDraw.h"
-#include "platform/Platform.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "bench/BenchScreens.h"
 
 namespace {
 
@@ -66,14 +64,7 @@ struct Scene {
     }
 };
 
-void BM_AreaMemcpy(benchmark::State& state) {
-    std::vector<uint8_t> a(size_t(kW) * kH * 3, 1), b(a.size());
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), a.size());
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-    }
-}
+void BM_AreaMemcpy(benchmark::State& state) { bench::CopyPixels(state, size_t(kW) * kH * 3); }
 BENCHMARK(BM_AreaMemcpy);
 
 void BM_AreaTransitionSetUp(benchmark::State& state) {
@@ -101,16 +92,7 @@ void BM_AreaTransitionStep(benchmark::State& state) {
         d.TransitionStep = 12;
         d.Pace = 0;
     };
-    restart();
-    for (auto _ : state) {
-        d.StepTransition(0);
-        if (!d.TransitionActive) {
-            state.PauseTiming();
-            restart();
-            state.ResumeTiming();
-        }
-        benchmark::DoNotOptimize(d.Pixels);
-    }
+    bench::StepTransitions(state, d, restart);
 }
 BENCHMARK(BM_AreaTransitionStep);
 

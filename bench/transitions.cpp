@@ -6,38 +6,18 @@
 #include <memory>
 #include <vector>
 
-#include "compositor/CDraw.h"
-#include "platform/Platform.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "bench/BenchScreens.h"
 
 namespace {
 
-constexpr int32_t kW = 800, kH = 600;
+constexpr int32_t kW = bench::kScreenW, kH = bench::kScreenH;
 
-struct Screens {
-    platform::HeadlessBackend backend;
-    CDraw draw;
-    Screens() {
-        platform::Install(&backend);
-        draw.CreateBackBuffer(kW, kH, 10);
-        draw.OutgoingSnapshot->Create(0, 0, kW, kH);
-        draw.IncomingSnapshot->Create(0, 0, kW, kH);
-        for (size_t i = 0; i < draw.OutgoingSnapshot->ColourPlane.size(); ++i) {
-            draw.OutgoingSnapshot->ColourPlane[i] = uint8_t(i * 7);
-            draw.IncomingSnapshot->ColourPlane[i] = uint8_t(i * 13 + 5);
-        }
-    }
-    ~Screens() { platform::Install(nullptr); }
+// Ten layers.
+struct Screens : bench::Screens {
+    Screens() : bench::Screens(10) {}
 };
 
-void BM_FrameMemcpy(benchmark::State& state) {
-    std::vector<uint8_t> a(size_t(kW) * kH * 3, 1), b(a.size());
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), a.size());
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-    }
-}
+void BM_FrameMemcpy(benchmark::State& state) { bench::CopyPixels(state, size_t(kW) * kH * 3); }
 BENCHMARK(BM_FrameMemcpy);
 
 // Steps of the effect from the middle of its run (where its tables differ
@@ -57,16 +37,7 @@ void BM_TransitionStep(benchmark::State& state) {
         d.UsedRowOffsets.fill(0);
         d.Pace = 0;
     };
-    restart();
-    for (auto _ : state) {
-        d.StepTransition(0);
-        if (!d.TransitionActive) {
-            state.PauseTiming();
-            restart();
-            state.ResumeTiming();
-        }
-        benchmark::DoNotOptimize(d.Pixels);
-    }
+    bench::StepTransitions(state, d, restart);
 }
 BENCHMARK(BM_TransitionStep)->DenseRange(1, 24);
 

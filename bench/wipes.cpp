@@ -8,41 +8,23 @@
 #include <vector>
 
 #include "archives/LZW.h"
-#include "compositor/CDraw.h"
-#include "platform/Platform.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "bench/BenchScreens.h"
 
 namespace {
 
-constexpr int32_t kW = 800, kH = 600;
+constexpr int32_t kW = bench::kScreenW, kH = bench::kScreenH;
 
-struct Screens {
-    platform::HeadlessBackend backend;
-    CDraw draw;
-    Screens() {
-        platform::Install(&backend);
-        draw.CreateBackBuffer(kW, kH, 8);
-        draw.OutgoingSnapshot->Create(0, 0, kW, kH);
-        draw.IncomingSnapshot->Create(0, 0, kW, kH);
-        for (size_t i = 0; i < draw.OutgoingSnapshot->ColourPlane.size(); ++i) {
-            draw.OutgoingSnapshot->ColourPlane[i] = uint8_t(i * 7);
-            draw.IncomingSnapshot->ColourPlane[i] = uint8_t(i * 13 + 5);
-        }
+// Eight layers; the back buffer shows the outgoing screen and a transition
+// runs over the whole of it.
+struct Screens : bench::Screens {
+    Screens() : bench::Screens(8) {
         std::memcpy(draw.Pixels, draw.OutgoingSnapshot->ColourPlane.data(), size_t(kW) * kH * 3);
         draw.TransitionActive = 1;
         draw.PrepareTransitionArea();
     }
-    ~Screens() { platform::Install(nullptr); }
 };
 
-void BM_WipeFrameMemcpy(benchmark::State& state) {
-    std::vector<uint8_t> a(size_t(kW) * kH * 3, 1), b(a.size());
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), a.size());
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-    }
-}
+void BM_WipeFrameMemcpy(benchmark::State& state) { bench::CopyPixels(state, size_t(kW) * kH * 3); }
 BENCHMARK(BM_WipeFrameMemcpy);
 
 // A black rule at the step where every pixel enters the band.

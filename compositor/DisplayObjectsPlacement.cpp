@@ -12,13 +12,20 @@ LayerEntry CDraw::PlaceObjectEntry(LZW* lzw, int32_t owner, int32_t pictureNumbe
         if (object) object->InUse = pendingAction == 1 ? 0 : 1;
         return PlaceEntryWithoutPicture(pictureNumber, x, y, layer, owner, visible, pendingAction, extra);
     }
+    // An object placed again over its own entry of the same picture (a map
+    // drawn once more) holds the use it counted then.
+    const bool placedAlready = object && object->PictureUses.count(pictureNumber) &&
+                               object->PictureUses.at(pictureNumber) > 0 &&
+                               FindEntry(pictureNumber, owner).Picture != nullptr;
     LayerEntry entry = PlaceEntry(*lzw, pictureNumber, x, y, layer, owner, visible, pendingAction, extra);
-    if (object) {
+    if (placedAlready && entry.Picture) {
+        --entry.Picture->UseCount;
+    } else if (object) {
         object->CountPictureUse(pictureNumber);
-        if (entry.Picture) {
-            if (object->State != -1) entry.Picture->Blend = object->StateBlend(object->State);
-            entry.Picture->AlphaOffset = object->Alpha;
-        }
+    }
+    if (object && entry.Picture) {
+        if (object->State != -1) entry.Picture->Blend = object->StateBlend(object->State);
+        entry.Picture->AlphaOffset = object->Alpha;
     }
     return entry;
 }

@@ -85,46 +85,51 @@ inline Look ButtonLook(int look) {
     return {{20, 30, 90}, {160, 170, 220}, {200, 205, 235}};
 }
 
-// 200 x 60 with rounded corners.
-inline RgbaImage Button(const char* label, int look) {
+// What a button's shape gives a pixel: outside (no ink), or its border or
+// fill colour at an alpha.
+struct ButtonInk {
+    bool inside = false;
+    bool border = false;
+    uint8_t alpha = 255;
+};
+
+// A w x h button of the look whose shape(x, y) inks each pixel, labelled in
+// its middle at the scale.
+template <typename Shape>
+inline RgbaImage ShapedButton(int32_t w, int32_t h, const char* label, int look, int scale, Shape shape) {
     const Look l = ButtonLook(look);
-    RgbaImage image = Canvas(200, 60);
+    RgbaImage image = Canvas(w, h);
     for (int32_t y = 0; y < image.height; ++y)
         for (int32_t x = 0; x < image.width; ++x) {
-            const double dx = std::max(0.0, std::abs(x - 99.5) - 88.0), dy = std::max(0.0, std::abs(y - 29.5) - 18.0);
-            const double d = std::hypot(dx, dy);
-            if (d > 11.5) continue;
-            Dot(image, x, y, d > 8.5 ? l.border : l.fill, d > 11.0 ? 128 : 255);
+            const ButtonInk ink = shape(x, y);
+            if (ink.inside) Dot(image, x, y, ink.border ? l.border : l.fill, ink.alpha);
         }
-    Label(image, label, 100, 30, 4, l.text);
+    Label(image, label, w / 2, h / 2, scale, l.text);
     return image;
+}
+
+// 200 x 60 with rounded corners.
+inline RgbaImage Button(const char* label, int look) {
+    return ShapedButton(200, 60, label, look, 4, [](int32_t x, int32_t y) {
+        const double dx = std::max(0.0, std::abs(x - 99.5) - 88.0), dy = std::max(0.0, std::abs(y - 29.5) - 18.0);
+        const double d = std::hypot(dx, dy);
+        return ButtonInk{d <= 11.5, d > 8.5, uint8_t(d > 11.0 ? 128 : 255)};
+    });
 }
 
 // 160 x 160, a round button.
 inline RgbaImage RoundButton(const char* label, int look) {
-    const Look l = ButtonLook(look);
-    RgbaImage image = Canvas(160, 160);
-    for (int32_t y = 0; y < image.height; ++y)
-        for (int32_t x = 0; x < image.width; ++x) {
-            const double d = std::hypot(x - 79.5, y - 79.5);
-            if (d > 79.5) continue;
-            Dot(image, x, y, d > 74.0 ? l.border : l.fill, d > 79.0 ? 128 : 255);
-        }
-    Label(image, label, 80, 80, 5, l.text);
-    return image;
+    return ShapedButton(160, 160, label, look, 5, [](int32_t x, int32_t y) {
+        const double d = std::hypot(x - 79.5, y - 79.5);
+        return ButtonInk{d <= 79.5, d > 74.0, uint8_t(d > 79.0 ? 128 : 255)};
+    });
 }
 
 // 80 x 22: a small button of the message window's frame.
 inline RgbaImage FrameButton(const char* label, int look) {
-    const Look l = ButtonLook(look);
-    RgbaImage image = Canvas(80, 22);
-    for (int32_t y = 0; y < image.height; ++y)
-        for (int32_t x = 0; x < image.width; ++x) {
-            const bool border = x < 2 || y < 2 || x >= image.width - 2 || y >= image.height - 2;
-            Dot(image, x, y, border ? l.border : l.fill);
-        }
-    Label(image, label, 40, 11, 2, l.text);
-    return image;
+    return ShapedButton(80, 22, label, look, 2, [](int32_t x, int32_t y) {
+        return ButtonInk{true, x < 2 || y < 2 || x >= 78 || y >= 20, 255};
+    });
 }
 
 // 800 x 600: a deep violet evening with the game's name.

@@ -51,8 +51,12 @@ EngineBlockData MainExecutive::CollectEngineBlock() {
     d.ChoiceOpen = ChoiceOpen;
     d.LineFinished = Operands.LineFinished;
     d.LineIndex = Archives.Scene().LineIndex;
+    // The frame map's uses are counted again when a load draws it.
+    const std::map<int32_t, int32_t> frameUses = FrameMapPictureUses();
     Archives.Pictures().ForEachPicture([&](int32_t n, const CPicture& p) {
-        d.Pictures.push_back({n, p.X, p.Y, p.UseCount});
+        auto it = frameUses.find(n);
+        const int32_t uses = p.UseCount - (it == frameUses.end() ? 0 : it->second);
+        d.Pictures.push_back({n, p.X, p.Y, std::max(uses, 0)});
     });
     d.ClickMapFlag = ClickMapActive;
     d.MapNumber = ActiveClickMapIndex();

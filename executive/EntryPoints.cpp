@@ -4,6 +4,3 @@
 #include "executive/MainExecutive.h"
 
 void MainExecutive::ApplyPendingActions() { Draw.ApplyPendingActions(Archives, 0); }
-// Saved games: the frame map's own objects around the drawing state.
-void MainExecutive::TakeFrameMapOffLayers() {}
-void MainExecutive::PutFrameMapBack() {}

@@ -460,8 +460,15 @@ public:
     void RestoreActiveClickMap(int32_t map, int32_t variable, const std::vector<int32_t>& marks);
     void ClearScratchEntryRecord();
     void ReshowClickMapAfterLoad();
+    // The frame map's objects and their pictures are the message window's
+    // own, drawn again when a save is applied: they stay out of the saved
+    // drawing state and their uses out of the saved picture counts.
     void TakeFrameMapOffLayers();
     void PutFrameMapBack();
+    std::vector<int32_t> FrameMapObjectsShown();
+    std::map<int32_t, int32_t> FrameMapPictureUses();  // picture -> uses
+    LayerMap LayersBeforeSave;           // the layers as TakeFrameMapOffLayers found them
+    std::vector<int32_t> FrameObjectsSetAside;
     SaveSlotList RegularSlots;
     SaveSlotList QuickSlots;
     int32_t NewestSlot = -1;          // sequence number 0..149 of the newest save

@@ -1,6 +1,8 @@
 // The save image: built from every part's state block when a button asks
 // for it, and applied back to the running engine when a save is loaded.
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "executive/MainExecutive.h"
 #include "saves/EngineBlock.h"
@@ -17,6 +19,26 @@ void AppendCounted(ByteBuffer& image, const void* bytes, size_t n) {
 // The part's block as SaveState (or the extra-state writer) left it.
 void AppendBlock(ByteBuffer& image, CData& part) {
     AppendCounted(image, part.Buffer().data(), size_t(part.Buffer().size()));
+}
+
+// The message window's blocks in file order: its own, its choice list's,
+// and a block and an extra block for each of the two pop-up choice windows.
+struct WindowBlock {
+    int Index;
+    CData& Part;
+    std::function<void()> Save, Load;
+};
+
+std::vector<WindowBlock> WindowBlocks(CTextWin& w) {
+    return {
+        {TextWindowBlock, w, [&w] { w.SaveState(); }, [&w] { w.LoadState(); }},
+        {SelectWinBlock, w.SelectWin, [&w] { w.SelectWin.SaveState(); }, [&w] { w.SelectWin.LoadState(); }},
+        {PopupBlock, w.Popup, [&w] { w.Popup.SaveState(); }, [&w] { w.Popup.LoadState(); }},
+        {PopupExtraBlock, w.Popup, [&w] { w.Popup.SaveExtraState(); }, [&w] { w.Popup.LoadExtraState(); }},
+        {SelectpopBlock, w.Selectpop, [&w] { w.Selectpop.SaveState(); }, [&w] { w.Selectpop.LoadState(); }},
+        {SelectpopExtraBlock, w.Selectpop, [&w] { w.Selectpop.SaveExtraState(); },
+         [&w] { w.Selectpop.LoadExtraState(); }},
+    };
 }
 
 }  // namespace
@@ -39,19 +61,12 @@ void MainExecutive::BuildSaveImage() {
 
     SaveState();
     AppendBlock(SaveImage, *this);
-    for (CData* part : {static_cast<CData*>(&Audio), static_cast<CData*>(&TextWin),
-                        static_cast<CData*>(&TextWin.SelectWin)}) {
-        part->SaveState();
-        AppendBlock(SaveImage, *part);
+    Audio.SaveState();
+    AppendBlock(SaveImage, Audio);
+    for (const WindowBlock& b : WindowBlocks(TextWin)) {
+        b.Save();
+        AppendBlock(SaveImage, b.Part);
     }
-    TextWin.Popup.SaveState();
-    AppendBlock(SaveImage, TextWin.Popup);
-    TextWin.Popup.SaveExtraState();
-    AppendBlock(SaveImage, TextWin.Popup);
-    TextWin.Selectpop.SaveState();
-    AppendBlock(SaveImage, TextWin.Selectpop);
-    TextWin.Selectpop.SaveExtraState();
-    AppendBlock(SaveImage, TextWin.Selectpop);
 
     const bool waitMarkShown = PrepareDrawingSave();
     Draw.SaveState();
@@ -72,10 +87,68 @@ bool MainExecutive::PrepareDrawingSave() {
 }
 
 void MainExecutive::PrepareSaveSnapshot(bool waitMarkShown) {
+    // The frame first: it brings back the layers as they were without the
+    // wait mark, which is then placed on top again.
+    if (TextWin.FrameKind == 2) PutFrameMapBack();
     // Only a wait mark that was there comes back: one placed now would stand
     // on a page that waits for nothing.
     if (TextWin.Shown && waitMarkShown) ShowWaitIcon();
-    if (TextWin.FrameKind == 2) PutFrameMapBack();
+}
+
+// The objects the frame map draws with (its buttons', its extra object, its
+// object list and its idle objects) that have a picture on the layers.
+std::vector<int32_t> MainExecutive::FrameMapObjectsShown() {
+    std::vector<int32_t> shown;
+    const GGClickableMap* map = TextWin.ActiveFrameMap;
+    if (!map || TextWin.FrameKind != 2) return shown;
+    std::vector<int32_t> objects(map->ObjectList);
+    objects.push_back(map->ExtraObject);
+    objects.insert(objects.end(), map->IdleObjects.begin(), map->IdleObjects.end());
+    for (const auto& button : map->Buttons) objects.push_back(button->ObjectIndex);
+    std::sort(objects.begin(), objects.end());
+    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+    for (int32_t index : objects) {
+        if (index < 0 || index >= Draw.DisplayObjectCount) continue;
+        for (auto it = Draw.Layers.lower_bound(0); it != Draw.Layers.end() && it->first < Draw.LayerCount; ++it)
+            if (it->second.Owner == index) {
+                shown.push_back(index);
+                break;
+            }
+    }
+    return shown;
+}
+
+// The cache uses that the shown frame objects hold, by picture.
+std::map<int32_t, int32_t> MainExecutive::FrameMapPictureUses() {
+    std::map<int32_t, int32_t> uses;
+    for (int32_t index : FrameMapObjectsShown())
+        for (const auto& [picture, n] : Draw.Object(index)->PictureUses) uses[picture] += std::max(n, 0);
+    return uses;
+}
+
+// The frame's entries leave the layers and its objects count as unused
+// while the drawing state is written; nothing is released or redrawn, so
+// PutFrameMapBack gives the screen back exactly.
+void MainExecutive::TakeFrameMapOffLayers() {
+    FrameObjectsSetAside = FrameMapObjectsShown();
+    LayersBeforeSave = Draw.Layers;
+    for (auto it = Draw.Layers.lower_bound(0); it != Draw.Layers.end() && it->first < Draw.LayerCount;) {
+        if (std::find(FrameObjectsSetAside.begin(), FrameObjectsSetAside.end(), it->second.Owner) !=
+            FrameObjectsSetAside.end())
+            it = Draw.Layers.erase(it);
+        else
+            ++it;
+    }
+    for (int32_t index : FrameObjectsSetAside) Draw.Object(index)->InUse = 0;
+}
+
+// Only the drawing state's writing ran since TakeFrameMapOffLayers.
+void MainExecutive::PutFrameMapBack() {
+    if (FrameObjectsSetAside.empty()) return;
+    Draw.Layers = std::move(LayersBeforeSave);
+    LayersBeforeSave.clear();
+    for (int32_t index : FrameObjectsSetAside) Draw.Object(index)->InUse = 1;
+    FrameObjectsSetAside.clear();
 }
 
 // ---- applying ----
@@ -138,19 +211,11 @@ void MainExecutive::ApplySaveImage() {
     else if (MessageWindowLayoutAtStart == 0) TextWin.SetWindowMode();
     TextWin.Page.LastPageText.clear();
 
-    block(SoundBlock, Audio);
-    block(TextWindowBlock, TextWin);
-    TextWin.LoadState();
-    block(SelectWinBlock, TextWin.SelectWin);
-    TextWin.SelectWin.LoadState();
-    block(PopupBlock, TextWin.Popup);
-    TextWin.Popup.LoadState();
-    block(PopupExtraBlock, TextWin.Popup);
-    TextWin.Popup.LoadExtraState();
-    block(SelectpopBlock, TextWin.Selectpop);
-    TextWin.Selectpop.LoadState();
-    block(SelectpopExtraBlock, TextWin.Selectpop);
-    TextWin.Selectpop.LoadExtraState();
+    block(SoundBlock, Audio);  // applied once the drawing state is back
+    for (const WindowBlock& b : WindowBlocks(TextWin)) {
+        block(b.Index, b.Part);
+        b.Load();
+    }
     block(DrawingBlock, Draw);
     Draw.LoadState();
 
@@ -172,6 +237,9 @@ void MainExecutive::ApplySaveImage() {
     Audio.RestartAfterLoad(StreamLoader(), EffectLoader());
 
     if (ClickMapActive != 0) {
+        // The frame map was kept out of the drawing state: it comes back
+        // under the clickable map as it stood beside it.
+        if (TextWin.Shown && !ScriptSkipping()) DrawFrameMap();
         ReshowClickMapAfterLoad();
         TextWin.Page.PageWaitHeld = TextWin.Page.PageWait;
         TextWin.Page.PageWait = 0;

@@ -13,31 +13,9 @@
 #include "executive/MainExecutive.h"
 #include "platform/MessageQueue.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tests/support/TextWindowFixture.h"
 
 namespace {
-
-// A block of ink per character: no font files are read.
-class InkFont : public platform::Font {
-public:
-    explicit InkFont(int32_t h) : h_(h) {}
-    int32_t Height() const override { return h_; }
-    void TextOut(const platform::TextTarget& t, int32_t x, int32_t y, std::string_view text,
-                 uint32_t colour) const override {
-        if (text.empty()) return;
-        for (int32_t row = 0; row < h_; ++row)
-            for (int32_t col = 0; col < h_ / 2; ++col) {
-                const int32_t sx = x + col, sy = y + row;
-                if (sx < 0 || sy < 0 || sx >= t.width || sy >= t.height) continue;
-                uint8_t* px = t.bits + size_t(t.height - 1 - sy) * size_t(t.stride) + size_t(sx) * 3;
-                px[0] = uint8_t(colour >> 16);
-                px[1] = uint8_t(colour >> 8);
-                px[2] = uint8_t(colour);
-            }
-    }
-
-private:
-    int32_t h_;
-};
 
 MainExecutive& Engine() {
     static platform::HeadlessBackend backend;
@@ -55,7 +33,10 @@ MainExecutive& Engine() {
             return std::vector<platform::FontFace>{{"Ink", "Ink", platform::TRUETYPE_FONTTYPE, 128}};
         };
         m->TextWin.Fonts.EnumerateFallback = m->TextWin.Fonts.Enumerate;
-        m->TextWin.Fonts.Create = [](const platform::LogFont& lf) { return std::make_unique<InkFont>(lf.height); };
+        // A block of ink per character: no font files are read.
+        m->TextWin.Fonts.Create = [](const platform::LogFont& lf) {
+            return std::make_unique<textfixture::BlockFont>(lf.height, 0, lf.height / 2);
+        };
         m->SetupTextWindow();
         return m;
     }();

@@ -151,6 +151,11 @@ int main(int argc, char** argv) {
         }
         e.WriteGlobalSave();
         Seed("GlobalSaveFuzz", "demo", Read(fs::path(e.SaveFolder) / "gsave00.dat"));
+        // A save image of the running demo, as a slot file holds it.
+        e.BuildSaveImage();
+        const Bytes image(e.SaveImage.data(), e.SaveImage.data() + e.SaveImage.size());
+        Seed("SaveSlotFuzz", "demo", image);
+        Seed("SaveImageApplyFuzz", "demo", image);
     });
     each('e', [&](const fs::path& p) {
         GGClickableMap map;

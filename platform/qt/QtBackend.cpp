@@ -4,13 +4,11 @@
 #include <QDeadlineTimer>
 #include <QTimer>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
-#include <QTranslator>
 #include <clocale>
 #include <cstdlib>
 
@@ -20,6 +18,7 @@
 #include "platform/qt/QtBackendImpl.h"
 #include "platform/qt/QtMediaPlayer.h"
 #include "platform/qt/TemplateDialog.h"
+#include "platform/qt/Translations.h"
 #include "platform/qt/WindowImage.h"
 
 namespace platform {
@@ -29,9 +28,7 @@ using qt::MainWindow;
 QtBackend::QtBackend(int& argc, char** argv) : impl_(std::make_unique<Impl>()) {
     impl_->app = std::make_unique<QApplication>(argc, argv);
     // The message boxes' buttons and Qt's own texts in the system's language.
-    impl_->translator = std::make_unique<QTranslator>();
-    if (impl_->translator->load(QLocale::system(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        impl_->app->installTranslator(impl_->translator.get());
+    impl_->translator = qt::InstallQtTranslations(QLocale::system());
     // Qt takes the user's locale; the engine's lexer reads numbers with a dot.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);

@@ -19,27 +19,9 @@ constexpr uint8_t kMarkedBytes[3] = {0x00, 0x80, 0x00};
 constexpr uint8_t kSlotBytes[3] = {0x80, 0x00, 0x00};
 
 // Ink over the whole cell height, half a cell and a sixteenth wide.
-class InkFont : public platform::Font {
-public:
-    explicit InkFont(int32_t h) : h_(h) {}
-    int32_t Height() const override { return h_; }
-    void TextOut(const platform::TextTarget& t, int32_t x, int32_t y, std::string_view text,
-                 uint32_t colour) const override {
-        if (text.empty()) return;
-        for (int32_t row = 0; row < h_; ++row)
-            for (int32_t col = 0; col < h_ / 2 + h_ / 16; ++col) {
-                const int32_t sx = x + col, sy = y + row;
-                if (sx < 0 || sy < 0 || sx >= t.width || sy >= t.height) continue;
-                uint8_t* px = t.bits + size_t(t.height - 1 - sy) * size_t(t.stride) + size_t(sx) * 3;
-                px[0] = BlueOf(colour);
-                px[1] = GreenOf(colour);
-                px[2] = RedOf(colour);
-            }
-    }
-
-private:
-    int32_t h_;
-};
+inline std::unique_ptr<platform::Font> InkFont(int32_t h) {
+    return std::make_unique<textfixture::BlockFont>(h, 0, h / 2 + h / 16);
+}
 
 inline PicturePtr SolidPicture(int32_t w, int32_t h, const uint8_t* bgr, int32_t number) {
     PicturePtr p = CPicture::New();
@@ -50,6 +32,19 @@ inline PicturePtr SolidPicture(int32_t w, int32_t h, const uint8_t* bgr, int32_t
     p->Flags = CPicture::kTransparent | CPicture::kMasks;
     p->Number = number;
     return p;
+}
+
+// A slot list (command 134) of two rows, "ab" (value 11) and "cd" (12),
+// answered into variable 3.
+inline scene::Builder SlotListScene() {
+    scene::Builder b;
+    b.Cmd(134, {scene::N(5), scene::N(7), scene::N(0)})
+        .Cmd(135, {scene::N(11)})
+        .Msg(kKey, textfixture::Chars("ab"))
+        .Cmd(135, {scene::N(12)})
+        .Msg(kKey, textfixture::Chars("cd"))
+        .Cmd(136, {scene::A(3), scene::N(0)});
+    return b;
 }
 
 }  // namespace choicefixture
@@ -77,7 +72,7 @@ protected:
         win.Fonts.Enumerate = [] {
             return std::vector<platform::FontFace>{{"Block", "Block", platform::TRUETYPE_FONTTYPE, 128}};
         };
-        win.Fonts.Create = [](const platform::LogFont& lf) { return std::make_unique<InkFont>(lf.height); };
+        win.Fonts.Create = [](const platform::LogFont& lf) { return choicefixture::InkFont(lf.height); };
         win.Setup(defs, "", "", "", 0);
         win.Shown = 1;
         win.FrameRect = {0, 0, 220, 120};

@@ -37,21 +37,8 @@ TEST_F(ChoiceTest, InWindowSetUpWithoutRowsDoesNotHoldTheEngine) {
     EXPECT_EQ(m->ChoiceOpen, 0);
 }
 
-namespace {
-scene::Builder ListScene() {
-    scene::Builder b;
-    b.Cmd(134, {N(5), N(7), N(0)})
-        .Cmd(135, {N(11)})
-        .Msg(kKey, Chars("ab"))
-        .Cmd(135, {N(12)})
-        .Msg(kKey, Chars("cd"))
-        .Cmd(136, {A(3), N(0)});
-    return b;
-}
-}  // namespace
-
 TEST_F(ChoiceTest, SlotListStandsAtTheFixedLayoutOnTheTopLayer) {
-    Load(ListScene());
+    Load(SlotListScene());
     RunToChoice();
     ASSERT_EQ(m->Mode, ModeChoice);
     const SelectpopWindow& list = m->TextWin.Selectpop;
@@ -82,7 +69,7 @@ TEST_F(ChoiceTest, SlotListStandsAtTheFixedLayoutOnTheTopLayer) {
 
 TEST_F(ChoiceTest, SlotListWithoutItsPicturesIsAScriptError) {
     m->TextWin.Selectpop.NormalNumber = 40;  // no such picture
-    Load(ListScene());
+    Load(SlotListScene());
     Run(10);
     EXPECT_EQ(m->EngineRunning, 0);
 }

@@ -35,17 +35,6 @@ scene::Builder TextAndPopup(int32_t w, bool text = true) {
     return b;
 }
 
-scene::Builder SlotStrip() {
-    scene::Builder b;
-    b.Cmd(134, {N(5), N(7), N(0)})
-        .Cmd(135, {N(11)})
-        .Msg(kKey, Chars("ab"))
-        .Cmd(135, {N(12)})
-        .Msg(kKey, Chars("cd"))
-        .Cmd(136, {A(3), N(0)});
-    return b;
-}
-
 // Bottom-up BGR rows of a rectangle of the back buffer.
 std::vector<uint8_t> Area(const CDraw& d, const platform::Rect& r) {
     std::vector<uint8_t> out;
@@ -101,13 +90,13 @@ TEST_F(ScreenSizeTest, TextAndPopupFollowTheScreenCorner) {
 }
 
 TEST_F(ScreenSizeTest, SlotStripStandsAtTheScreenCentre) {
-    Show(800, 600, SlotStrip());
+    Show(800, 600, SlotListScene());
     ASSERT_EQ(m->Mode, ModeChoice);
     const platform::Rect strip = m->TextWin.Selectpop.BoxRect();
     const std::vector<uint8_t> strip800 = Area(m->Draw, strip);
     for (auto [w, h] : {std::pair{640, 480}, {1024, 768}}) {
         SCOPED_TRACE(testing::Message() << w << " x " << h);
-        Show(w, h, SlotStrip());
+        Show(w, h, SlotListScene());
         ASSERT_EQ(m->Mode, ModeChoice);
         // x = (w - 100) / 2, y = (h - 2 x 40) / 2 - 80.
         const platform::Rect at{(w - 100) / 2, (h - 80) / 2 - 80, (w - 100) / 2 + 100, (h - 80) / 2};
@@ -126,7 +115,7 @@ TEST_F(ScreenSizeTest, TinyAndHugeScreensClipEverything) {
         EXPECT_EQ(m->EngineRunning, 1);
         m->OnChoiceKey(0);
         EXPECT_EQ(Var(3), 7);
-        Show(w, h, SlotStrip());
+        Show(w, h, SlotListScene());
         EXPECT_EQ(m->Mode, ModeChoice);
         EXPECT_EQ(m->EngineRunning, 1);
     }
@@ -137,6 +126,6 @@ TEST_F(ScreenSizeTest, TinyAndHugeScreensClipEverything) {
 TEST_F(ScreenSizeTest, UsualScreenDrawsTheSameBytesAsBefore) {
     Show(800, 600, TextAndPopup(800));
     EXPECT_EQ(Fingerprint(m->Draw), 8169403837911961826u);
-    Show(800, 600, SlotStrip());
+    Show(800, 600, SlotListScene());
     EXPECT_EQ(Fingerprint(m->Draw), 6334268010660959979u);
 }

@@ -13,7 +13,11 @@ TEST_F(GameFolderTest, TheTutorialGamePlaysToItsEndingByClicks) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(warnings), {}), "") << "the tutorial packs cleanly";
     Launch();
     MainExecutive& e = Engine();
-    bool choseRight = false, reachedEnding = false;
+    // "T:" names display object 1 as the message window's frame.
+    EXPECT_EQ(e.TextWin.FrameKind, 1);
+    EXPECT_EQ(e.TextWin.FrameObject, e.Draw.Object(1));
+    EXPECT_EQ(e.TextWin.FrameRect, (platform::Rect{20, 430, 780, 580}));
+    bool choseRight = false, reachedEnding = false, frameShown = false, heroShown = false;
     int turns = 0;
     bool running = true;
     while (running && turns < 6000) {
@@ -21,6 +25,12 @@ TEST_F(GameFolderTest, TheTutorialGamePlaysToItsEndingByClicks) {
         running = app->LoopTurn();
         ++turns;
         if (e.CurrentScene == 1) reachedEnding = true;
+        // The frame's picture stands on layer 6 once the room has faded in.
+        const LayerEntry frame = e.Draw.FindEntry(2, 1);
+        if (frame.Picture && frame.Layer == 6 && frame.X == 20 && frame.Y == 430 && frame.Visible == 1)
+            frameShown = true;
+        const LayerEntry hero = e.Draw.FindEntry(1, 2);
+        if (hero.Picture && hero.Layer == 4 && hero.X == 280 && hero.Y == 60 && hero.Visible == 1) heroShown = true;
         if (turns % 40 != 0) continue;
         if (e.Mode == ModeChoice && !choseRight) {
             // The second row, the right door.
@@ -33,6 +43,8 @@ TEST_F(GameFolderTest, TheTutorialGamePlaysToItsEndingByClicks) {
         }
     }
     EXPECT_FALSE(running) << "Quit closed the game";
+    EXPECT_TRUE(frameShown);
+    EXPECT_TRUE(heroShown);
     EXPECT_TRUE(choseRight);
     EXPECT_TRUE(reachedEnding);
     EXPECT_EQ(e.GetVariable(1), 2);

@@ -18,7 +18,7 @@ namespace {
 
 // A scene that waits for a click, a screen size and scene 0: packs cleanly.
 const char kHead[] = "caption checks\ndefine W: 800\ndefine H: 600\nscene 0 scene0.txt\n";
-const char kWaitingScene[] = "msg 23 abc\nTextClearOrRefresh\nSceneJump 0\n";
+const char kWaitingScene[] = "msg 23 ａｂｃ\nTextClearOrRefresh\nSceneJump 0\n";
 
 class PackerChecks : public ::testing::Test {
 protected:
@@ -112,6 +112,10 @@ TEST_F(PackerChecks, TrapsThatStillPackAreWarningsWithTheirLine) {
          "game.txt:5: RC: 0 calls the start scene"},
         {"wheel calls the start scene", std::string(kHead) + "define WH: 0\n", kWaitingScene,
          "game.txt:5: WH: 0 calls the start scene"},
+        {"half-width letters in a message", kHead, "msg 23 ＰageNew\nTextClearOrRefresh\nSceneJump 0\n",
+         "scene0.txt:1: message text has half-width characters"},
+        {"half-width katakana in a message", kHead, "msg 23 ｶﾀｶﾅ\nTextClearOrRefresh\nSceneJump 0\n",
+         "scene0.txt:1: message text has half-width characters"},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(Pack(c.manifest, {{"scene0.txt", c.scene}}), "") << c.name;
@@ -119,6 +123,9 @@ TEST_F(PackerChecks, TrapsThatStillPackAreWarningsWithTheirLine) {
         EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << c.name << ": " << warnings[0];
     }
     ASSERT_EQ(Pack(std::string(kHead) + "define RC: -1\n", {{"scene0.txt", kWaitingScene}}), "");
+    EXPECT_TRUE(warnings.empty()) << warnings[0];
+    // Ruby markup, raw bytes and the number-slot escape are not text.
+    ASSERT_EQ(Pack(kHead, {{"scene0.txt", "msg 23 {漢字|かんじ}\\x81\\x40n3です\nTextClearOrRefresh\nSceneJump 0\n"}}), "");
     EXPECT_TRUE(warnings.empty()) << warnings[0];
 }
 

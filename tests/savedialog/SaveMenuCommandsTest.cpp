@@ -96,8 +96,17 @@ LineRestart @end
     EXPECT_EQ(backend->Boxes()[0].text, "セーブしました");
     EXPECT_EQ(backend->Boxes()[0].title, "セーブのテスト");
 
-    // Played on, both dialogs closed without a choice.
-    backend->DriveNextDialog([&](HeadlessDialog& d) { d.CloseBox(); });
+    // Played on, both dialogs closed without a choice; the overwrite
+    // question is titled with the game's caption.
+    backend->DriveNextDialog([&](HeadlessDialog& d) {
+        backend->AnswerNext(platform::IDCANCEL);
+        d.DoubleClickRow(kSaveListId, 4);
+        ASSERT_EQ(backend->Boxes().size(), 2u);
+        EXPECT_EQ(backend->Boxes()[1].text, "セーブデータが既に存在します\n上書きしますか？");
+        EXPECT_EQ(backend->Boxes()[1].title, "セーブのテスト");
+        EXPECT_FALSE(d.Ended());
+        d.CloseBox();
+    });
     backend->DriveNextDialog([&](HeadlessDialog& d) { d.Click(platform::IDCANCEL); });
     backend->LeftClick(400, 300);
     for (int i = 0; i < 200 && Var(4) == 0; ++i) Turn(1);
@@ -106,7 +115,7 @@ LineRestart @end
     EXPECT_EQ(Var(8), 1);
     EXPECT_EQ(Var(5), 0);  // a closed dialog leaves the result variable
     EXPECT_EQ(Var(6), 0);
-    EXPECT_EQ(backend->Boxes().size(), 1u);
+    EXPECT_EQ(backend->Boxes().size(), 2u);
     EXPECT_EQ(Engine().Mode, ModeText);
     EXPECT_EQ(Engine().EngineRunning, 1);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "saves/SlotFiles.h"
 #include "tests/support/GameFolderFixture.h"
@@ -38,12 +40,23 @@ protected:
         Turn(3);
     }
     int32_t BackgroundCel() { return Engine().Draw.Object(0)->Cel; }
+    // The message window's frame map (display objects 11 to 14, 18 and 19)
+    // on the layers.
+    std::vector<std::pair<int32_t, int32_t>> FrameEntries() {
+        std::vector<std::pair<int32_t, int32_t>> entries;
+        for (const auto& [layer, entry] : Engine().Draw.Layers)
+            if ((entry.Owner >= 11 && entry.Owner <= 14) || entry.Owner == 18 || entry.Owner == 19)
+                entries.emplace_back(entry.Owner, entry.PictureNumber);
+        return entries;
+    }
 };
 
 TEST_F(DemoSaveScreen, SaveThenRestoreBringsTheDuskBack) {
     RunToMap();
     ASSERT_EQ(BackgroundCel(), 1);
     const std::string dusk = Engine().TextWin.Page.PageText;
+    const auto frame = FrameEntries();
+    ASSERT_FALSE(frame.empty());
     Press(400, 150);  // QSAVE
     RunToMap();
     EXPECT_TRUE(fs::exists(SlotFilePath(folder.string(), 100)));
@@ -58,6 +71,7 @@ TEST_F(DemoSaveScreen, SaveThenRestoreBringsTheDuskBack) {
     EXPECT_EQ(BackgroundCel(), 1);
     EXPECT_EQ(Engine().TextWin.Page.PageText, dusk);
     EXPECT_EQ(Engine().ActiveClickMap, Engine().ClickMap(2));
+    EXPECT_EQ(FrameEntries(), frame) << "the frame map stands beside the restored map";
 
     Press(400, 300);  // BACK
     Turn(200);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,9 +86,13 @@ protected:
     std::string QuickPath(int n) { return SlotFilePath(folder.string(), 100 + n); }
     // The pictures of the message window's frame map (display objects 11 to
     // 14, 18 and 19).
+    static constexpr int32_t kFrameObjects[] = {11, 12, 13, 14, 18, 19};
+    static bool IsFrameObject(int32_t object) {
+        return std::find(std::begin(kFrameObjects), std::end(kFrameObjects), object) != std::end(kFrameObjects);
+    }
     std::set<int32_t> FramePictures() {
         std::set<int32_t> pictures;
-        for (int32_t i : {11, 12, 13, 14, 18, 19})
+        for (int32_t i : kFrameObjects)
             if (DisplayObject* o = Engine().Draw.Object(i)) pictures.insert(o->Cels.begin(), o->Cels.end());
         return pictures;
     }
@@ -96,8 +101,7 @@ protected:
 // The image without what the moment of saving decides: the thumbnail, the
 // time stamp, and the working line's read position (a load starts the line
 // again from its beginning).
-std::string WithoutStampAndThumbnail(const std::string& image, const EngineBlockShape& shape,
-                                     const std::set<int32_t>& framePictures) {
+std::string WithoutStampAndThumbnail(const std::string& image, const EngineBlockShape& shape) {
     SaveImageLayout l;
     EXPECT_TRUE(ParseSaveImageLayout(reinterpret_cast<const uint8_t*>(image.data()), image.size(), l));
     const ByteSpan& engine = l.Blocks[EngineBlock];
@@ -106,15 +110,8 @@ std::string WithoutStampAndThumbnail(const std::string& image, const EngineBlock
                       shape, block);
     block.TimeStamp.clear();
     block.WorkingReadPos = 0;
-    // Known drift: the frame map's own pictures (its objects 11 to 14) gain
-    // uses at every load until the frame map is taken off around the
-    // drawing state; their counts are left out here.
-    for (SavedPicture& p : block.Pictures)
-        if (framePictures.count(p.Number)) p.UseCount = 0;
-    // The drawing state holds the frame map's objects for the same reason.
-    const ByteSpan& drawing = l.Blocks[DrawingBlock];
     return image.substr(0, l.Thumbnail.At) + image.substr(l.Title.At - 4, engine.At - l.Title.At + 4) +
-           EncodeEngineBlock(block) + image.substr(engine.At + engine.Size, drawing.At - engine.At - engine.Size);
+           EncodeEngineBlock(block) + image.substr(engine.At + engine.Size);
 }
 
 // Where two images first differ; npos when they are the same.
@@ -163,13 +160,66 @@ TEST_F(DemoSave, AQuickSaveAndQuickLoadBringTheGameBack) {
 
     // Saving again gives the same image apart from the moment of saving.
     e.BuildSaveImage();
-    EXPECT_EQ(FirstDifference(WithoutStampAndThumbnail(Image(), e.EngineShape(), FramePictures()),
-                              WithoutStampAndThumbnail(image, e.EngineShape(), FramePictures())), std::string::npos);
+    EXPECT_EQ(FirstDifference(WithoutStampAndThumbnail(Image(), e.EngineShape()),
+                              WithoutStampAndThumbnail(image, e.EngineShape())), std::string::npos);
 
     // And the game goes on from there.
     NextPage();
     EXPECT_EQ(backend->Boxes().size(), 1u);
     EXPECT_EQ(e.EngineRunning, 1);
+}
+
+// The frame map's own pictures are not part of the saved scene: saving and
+// loading again and again neither adds uses of them nor changes the screen.
+TEST_F(DemoSave, SavesAndLoadsLeaveTheFramePicturesUsesAndTheScreenAlone) {
+    RunToPageWait();
+    MainExecutive& e = Engine();
+    ASSERT_EQ(e.TextWin.FrameKind, 2);
+    ASSERT_TRUE(e.TextWin.Shown);
+    // Per frame picture: the cache's use count and every frame object's own.
+    auto uses = [&] {
+        std::vector<std::pair<int32_t, int32_t>> counts;
+        for (int32_t picture : FramePictures()) {
+            if (picture < 0) continue;
+            const PicturePtr p = e.Archives.Pictures().Find(picture);
+            counts.emplace_back(picture, p ? p->UseCount : -1);
+            for (int32_t i : kFrameObjects) {
+                const DisplayObject* o = e.Draw.Object(i);
+                auto it = o->PictureUses.find(picture);
+                counts.emplace_back(picture, it == o->PictureUses.end() ? 0 : it->second);
+            }
+        }
+        return counts;
+    };
+    const auto usesBefore = uses();
+    const Snapshot before = Take();
+    ASSERT_TRUE(std::any_of(before.entries.begin(), before.entries.end(),
+                            [](const auto& entry) { return IsFrameObject(std::get<4>(entry)); }))
+        << "the frame map is on the layers";
+
+    for (int round = 0; round < 4; ++round) {
+        e.BuildSaveImage();
+        if (round == 0) {
+            // The drawing state's entries (seven ints each after their count)
+            // name no frame object.
+            SaveImageLayout l;
+            ASSERT_TRUE(ParseSaveImageLayout(e.SaveImage.data(), size_t(e.SaveImage.size()), l));
+            const uint8_t* drawing = e.SaveImage.data() + l.Blocks[DrawingBlock].At;
+            const int32_t n = LoadInt(drawing);
+            ASSERT_GT(n, 0);
+            for (int32_t k = 0; k < n; ++k) {
+                const int32_t owner = LoadInt(drawing + 4 + 28 * k + 16);
+                EXPECT_FALSE(IsFrameObject(owner)) << "entry " << k << " owned by " << owner;
+            }
+        }
+        // Taking the frame off and putting it back leaves the live screen as it was.
+        EXPECT_EQ(uses(), usesBefore) << "after saving, round " << round;
+        e.ApplySaveImage();
+        EXPECT_EQ(uses(), usesBefore) << "after loading, round " << round;
+        const Snapshot after = Take();
+        EXPECT_EQ(after.entries, before.entries) << "round " << round;
+        EXPECT_TRUE(after.screen == before.screen) << "the screen differs, round " << round;
+    }
 }
 
 TEST_F(DemoSave, QuickLoadAsksAndSaysWhenThereIsNothingToLoad) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <regex>
 
 #include "tests/support/GameFolderFixture.h"
 
@@ -14,9 +15,11 @@ protected:
     void SetUp() override {
         GameFolderTest::SetUp();
         namespace fs = std::filesystem;
-        // The archives only: a global save left by playing the demo stays behind.
+        // The archives only: the global save and the slot files left by
+        // playing the demo from the build folder stay behind.
+        const std::regex saves("(gsave00|Q?save[0-9][0-9])\\.dat");
         for (const fs::directory_entry& e : fs::directory_iterator(VELAMOR_DEMO_GAME_DIR))
-            if (e.path().extension() == ".dat" && e.path().filename() != "gsave00.dat")
+            if (e.path().extension() == ".dat" && !std::regex_match(e.path().filename().string(), saves))
                 fs::copy_file(e.path(), folder / e.path().filename());
         platform::SetCommandLine(CommandLine());
         Launch();

@@ -13,15 +13,18 @@
 // three lines a page. The reveal's full-line test fills ten characters a line.
 namespace textfixture {
 
+// By default the ink fills rows h / 4 to h - 1 and h / 2 columns of a cell;
+// other fonts ink from row `top` over `width` columns.
 class BlockFont : public platform::Font {
 public:
-    explicit BlockFont(int32_t h) : h_(h) {}
+    explicit BlockFont(int32_t h) : BlockFont(h, h / 4, h / 2) {}
+    BlockFont(int32_t h, int32_t top, int32_t width) : h_(h), top_(top), width_(width) {}
     int32_t Height() const override { return h_; }
     void TextOut(const platform::TextTarget& t, int32_t x, int32_t y, std::string_view text,
                  uint32_t colour) const override {
         if (text.empty()) return;
-        for (int32_t row = h_ / 4; row < h_; ++row)
-            for (int32_t col = 0; col < h_ / 2; ++col) {
+        for (int32_t row = top_; row < h_; ++row)
+            for (int32_t col = 0; col < width_; ++col) {
                 const int32_t sx = x + col, sy = y + row;
                 if (sx < 0 || sy < 0 || sx >= t.width || sy >= t.height) continue;
                 uint8_t* px = t.bits + size_t(t.height - 1 - sy) * size_t(t.stride) + size_t(sx) * 3;
@@ -32,7 +35,7 @@ public:
     }
 
 private:
-    int32_t h_;
+    int32_t h_, top_, width_;
 };
 
 inline SystemDefinitions Definitions(int edge = 0, int spacingX = 1) {

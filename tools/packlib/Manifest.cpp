@@ -190,6 +190,8 @@ struct Builder {
         if (!definedAt.count("W:") || !definedAt.count("H:"))
             warnings.push_back(manifest + ": no W: or H: definition; the screen would have no size");
         for (const auto& [id, facts] : sceneFacts)
+            warnings.insert(warnings.end(), facts.warnings.begin(), facts.warnings.end());
+        for (const auto& [id, facts] : sceneFacts)
             if (!facts.waitsOrLeaves)
                 warnings.push_back(scenes[id] + ": scene " + std::to_string(id) +
                                    " never waits (no page end, wait, choice or input branch) and goes to no other "

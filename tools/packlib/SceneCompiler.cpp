@@ -39,6 +39,35 @@ void PutTagged(std::vector<uint8_t>& out, char tag, int32_t v) {
     Put32(out, v);
 }
 
+// The first half-width character of a message's source text, or 0: the
+// message window reads its text as two-byte characters, so one-byte letters
+// pair up into wrong ones. Markup ({ | }), raw bytes (\xHH) and the
+// number-slot escape n0..n9 (a pair of its own) are left out.
+char32_t FirstHalfWidth(const std::string& utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        const uint8_t c = uint8_t(utf8[i]);
+        if (c == '\\' && i + 1 < utf8.size() && utf8[i + 1] == 'x') {
+            i += 4;
+        } else if (c == '{' || c == '|' || c == '}') {
+            ++i;
+        } else if (c == 'n' && i + 1 < utf8.size() && std::isdigit(uint8_t(utf8[i + 1]))) {
+            i += 2;
+        } else if (c < 0x80) {
+            return c;
+        } else {
+            // U+FF61..U+FF9F (half-width katakana) is EF BD A1..EF BE 9F.
+            const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            if (c == 0xEF && i + 2 < utf8.size()) {
+                const uint32_t code = ((c & 0x0Fu) << 12) | ((uint8_t(utf8[i + 1]) & 0x3Fu) << 6) |
+                                      (uint8_t(utf8[i + 2]) & 0x3Fu);
+                if (code >= 0xFF61 && code <= 0xFF9F) return code;
+            }
+            i += length;
+        }
+    }
+    return 0;
+}
+
 struct Compiler {
     std::string name;
     std::map<std::string, int32_t> labels;
@@ -116,6 +145,9 @@ struct Compiler {
         int32_t key = ParseInt(text.substr(keyStart, keyEnd - keyStart), where);
         if (key < 0 || key > 255) throw PackError(where + ": key outside 0..255");
         std::string body = keyEnd == std::string::npos ? "" : text.substr(keyEnd + 1);
+        if (facts && FirstHalfWidth(body) != 0)
+            facts->warnings.push_back(where + ": message text has half-width characters; the message window " +
+                                      "shows two-byte characters only, so write full-width ones (Ａ, not A)");
         std::vector<uint8_t> out = MessageBody(uint8_t(key), MessageTextToCp932(body, where));
         if (out.size() > kMaxMessageBody) throw PackError(where + ": message text longer than 1023 bytes");
         return out;

@@ -28,6 +28,8 @@ struct SceneFacts {
     // timed wait, an input branch, a choice, a clickable map, a screen of
     // its own), or leaves for another scene.
     bool waitsOrLeaves = false;
+    // Traps that still compile, each with its file and line.
+    std::vector<std::string> warnings;
 };
 std::vector<uint8_t> CompileScene(const std::string& source, const std::string& name, SceneFacts* facts);
 
