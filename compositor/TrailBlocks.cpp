@@ -7,6 +7,10 @@
 #include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define VELAMOR_TRAIL_AVX2 1
+#endif
 
 namespace trailblocks {
 
@@ -85,6 +89,65 @@ inline __m128i Trail16(__m128i b, __m128i s) {
     return _mm_packus_epi16(lo, hi);
 }
 
+#if defined(VELAMOR_TRAIL_AVX2)
+// Two pieces at a time with AVX2: its unpacks work within each 128-bit
+// half, so each half transposes its own piece. Only these functions use
+// AVX2; they run where the processor has it.
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline void Interleave2(const __m256i* a, __m256i* b) {
+    for (int i = 0; i < 8; ++i) {
+        b[2 * i] = _mm256_unpacklo_epi8(a[i], a[i + 8]);
+        b[2 * i + 1] = _mm256_unpackhi_epi8(a[i], a[i + 8]);
+    }
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline void Transpose2(__m256i* a) {
+    __m256i b[16];
+    Interleave2(a, b);
+    Interleave2(b, a);
+    Interleave2(a, b);
+    Interleave2(b, a);
+}
+
+// Pieces p and p + 1 of 16 whole rows from `at` (row i at at + i x
+// rowBytes) into their lanes, the sources picked by the mask.
+[[gnu::target("avx2")]] void LoadPair(const uint8_t* pixels, const uint8_t* first, const uint8_t* second,
+                                      size_t rowBytes, size_t at, const uint8_t* mask, __m128i* lanes,
+                                      __m128i* sourceLanes) {
+    __m256i a[16], b[16];
+    const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask));
+    for (int i = 0; i < 16; ++i) {
+        const size_t o = at + size_t(i) * rowBytes;
+        a[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + o));
+        const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + o));
+        const __m256i g = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second + o));
+        b[i] = _mm256_or_si256(_mm256_andnot_si256(m, f), _mm256_and_si256(m, g));
+    }
+    Transpose2(a);
+    Transpose2(b);
+    for (int j = 0; j < 16; ++j) {
+        lanes[j] = _mm256_castsi256_si128(a[j]);
+        lanes[16 + j] = _mm256_extracti128_si256(a[j], 1);
+        sourceLanes[j] = _mm256_castsi256_si128(b[j]);
+        sourceLanes[16 + j] = _mm256_extracti128_si256(b[j], 1);
+    }
+}
+
+// The lanes of pieces p and p + 1 back into 16 whole rows.
+[[gnu::target("avx2")]] void StorePair(uint8_t* pixels, size_t rowBytes, size_t at, const __m128i* lanes) {
+    __m256i a[16];
+    for (int j = 0; j < 16; ++j) a[j] = _mm256_inserti128_si256(_mm256_castsi128_si256(lanes[j]), lanes[16 + j], 1);
+    Transpose2(a);
+    for (int i = 0; i < 16; ++i)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + at + size_t(i) * rowBytes), a[i]);
+}
+#else
+bool HasAvx2() { return false; }
+#endif
+
 // The moves on 16 lanes: lanes[b] holds byte b of the 16 rows.
 void MoveLanes(__m128i* v, const __m128i* s, const RowProgram& program) {
     for (const Move& m : program.moves) {
@@ -121,6 +184,7 @@ void RunRowsSideBySide(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& 
     __m128i* sourceLanes = &sourceStore[0].v;
     std::vector<uint8_t> rows(padded * kLanes, 0), sources(padded * kLanes, 0), firsts(padded * kLanes, 0),
         seconds(padded * kLanes, 0);
+    const bool pair = HasAvx2();
     for (int32_t r0 = 0; r0 < H; r0 += kLanes) {
         const int32_t n = std::min(kLanes, H - r0);
         const bool last = r0 + kLanes >= H;
@@ -147,6 +211,12 @@ void RunRowsSideBySide(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& 
                     _mm_prefetch(reinterpret_cast<const char*>(first + ahead), _MM_HINT_T0);
                     if (second != first) _mm_prefetch(reinterpret_cast<const char*>(second + ahead), _MM_HINT_T0);
                 }
+            if (pair && !last && p + 2 < pieces) {
+                LoadPair(pixels, first, second, rowBytes, size_t(r0) * rowBytes + p * 16, &masks[p * 16],
+                         &lanes[p * 16], &sourceLanes[p * 16]);
+                ++p;
+                continue;
+            }
             __m128i a[16], b[16];
             const __m128i mask = Load16(&masks[p * 16]);
             for (int32_t i = 0; i < kLanes; ++i) {
@@ -162,6 +232,11 @@ void RunRowsSideBySide(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& 
         }
         MoveLanes(lanes, sourceLanes, program);
         for (size_t p = 0; p < pieces; ++p) {
+            if (pair && !last && p + 2 < pieces) {
+                StorePair(pixels, rowBytes, size_t(r0) * rowBytes + p * 16, &lanes[p * 16]);
+                ++p;
+                continue;
+            }
             __m128i a[16];
             std::copy(&lanes[p * 16], &lanes[p * 16] + 16, a);
             Transpose16(a);
