@@ -96,8 +96,11 @@ Bytes DemoFile(const std::string& name) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void RunDemoGame(const std::vector<ReplacedFile>& files, int turns,
-                 const std::function<void(MainExecutive&)>& midway) {
+namespace {
+
+// The demo's archives (the named files replaced) in this process's folder,
+// and a fresh headless backend whose engine path points into it.
+fs::path PrepareDemoFolder(const std::vector<ReplacedFile>& files, const char* commandLine) {
     const fs::path folder = GameFolder();
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -106,11 +109,30 @@ void RunDemoGame(const std::vector<ReplacedFile>& files, int turns,
             fs::copy_file(e.path(), folder / e.path().filename());
     for (const ReplacedFile& f : files)
         if (!f.name.empty()) WriteFile(folder / f.name, f.bytes);
-
     FreshBackend();
+    Backend()->moduleFileName = (folder / "velamor").string();
+    platform::SetCommandLine(commandLine);
+    return folder;
+}
+
+}  // namespace
+
+CVelamorApp* StartDemoGame(const char* commandLine) {
+    PrepareDemoFolder({}, commandLine);
+    auto* app = new CVelamorApp();
+    if (!app->StartUp() || app->Engine().EngineRunning != 1) return nullptr;
+    return app;
+}
+
+platform::HeadlessBackend& HeadlessPlatform() {
+    UseHeadlessPlatform();
+    return *Backend();
+}
+
+void RunDemoGame(const std::vector<ReplacedFile>& files, int turns,
+                 const std::function<void(MainExecutive&)>& midway) {
+    const fs::path folder = PrepareDemoFolder(files, "");
     platform::HeadlessBackend& backend = *Backend();
-    backend.moduleFileName = (folder / "velamor").string();
-    platform::SetCommandLine("");
     {
         CVelamorApp app;
         if (app.StartUp() && app.Engine().EngineRunning == 1) {

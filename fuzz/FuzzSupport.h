@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+class CVelamorApp;
 class MainExecutive;
+namespace platform {
+class HeadlessBackend;
+}
 
 namespace fuzz {
 
@@ -37,6 +41,13 @@ struct ReplacedFile {
 };
 void RunDemoGame(const std::vector<ReplacedFile>& files, int turns,
                  const std::function<void(MainExecutive&)>& midway = {});
+
+// The demo game started headless at the command line's scene, to be kept
+// across inputs (never ended: the process ends with it); null when its
+// start-up stopped.
+CVelamorApp* StartDemoGame(const char* commandLine);
+// The headless backend the demo runs on (installed when there is none).
+platform::HeadlessBackend& HeadlessPlatform();
 
 // The demo folder's file of that name (the seed writer's source).
 Bytes DemoFile(const std::string& name);

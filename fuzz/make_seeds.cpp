@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
         const Bytes image(e.SaveImage.data(), e.SaveImage.data() + e.SaveImage.size());
         Seed("SaveSlotFuzz", "demo", image);
         Seed("SaveImageApplyFuzz", "demo", image);
+        Seed("DemoSaveApplyFuzz", "demo", image);
     });
     each('e', [&](const fs::path& p) {
         GGClickableMap map;
