@@ -62,6 +62,11 @@ public:
     // ---- scenes and tables (SceneLoader.cpp, TableLoaders.cpp) ----
     // Loaders answer 1 when they read something, 0 otherwise.
     int LoadScript(int id);
+    // The scene numbers that read marks are kept for: 0 up to the largest
+    // scene number (numbers may leave gaps), at least the scene count;
+    // numbers from kMarkedSceneLimit on are not counted.
+    static constexpr int32_t kMarkedSceneLimit = 10000;
+    int32_t SceneSlotCount() const;
     int LoadLayoutTable(int n, int value, EntryTable& record);
     int LoadClickableMap(int n, ByteBuffer& definition);
     int LoadHiddenLayers(std::vector<int32_t>& list);

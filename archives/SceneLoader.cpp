@@ -1,4 +1,6 @@
 // Loading one compiled scene into the manager's line list.
+#include <algorithm>
+
 #include "archives/LZW.h"
 
 int LZW::LoadScript(int id) {
@@ -19,4 +21,12 @@ int LZW::LoadScript(int id) {
     scene_.Rewind();
     FreeWorkBuffers();
     return 1;
+}
+
+int32_t LZW::SceneSlotCount() const {
+    int32_t count = CategoryCount('a');
+    if (const ArchiveCategory* scenes = categories_.Find('a'))
+        for (const ArchiveMap& e : *scenes)
+            if (e.Id < uint32_t(kMarkedSceneLimit)) count = std::max(count, int32_t(e.Id) + 1);
+    return count;
 }

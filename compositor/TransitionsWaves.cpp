@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compositor/CDraw.h"
+#include "compositor/TrailBlocks.h"
 
 namespace {
 
@@ -111,24 +112,6 @@ void CDraw::StepWave() {
 namespace {
 int32_t RippleAmplitude(int32_t s) { return s <= 180 ? s / 10 : (360 - s) / 10; }
 
-// Columns in order, cut where the shift changes or the target leaves the
-// row; the same for every row of a step.
-struct ShiftRun {
-    int32_t k0, k1, d;
-    bool inside;
-};
-
-std::vector<ShiftRun> ShiftRuns(const std::vector<int32_t>& shift, int32_t W) {
-    std::vector<ShiftRun> runs;
-    for (int32_t k = 0; k < W; ++k) {
-        const int32_t d = shift[size_t(k)];
-        const bool inside = k + d >= 0 && k + d < W;
-        if (!runs.empty() && runs.back().d == d && runs.back().inside == inside) ++runs.back().k1;
-        else runs.push_back({k, k + 1, d, inside});
-    }
-    return runs;
-}
-
 // out x (256 - a) + in x a >> 8 per byte: Blend(out, in, a) for a in 0 .. 255.
 void BlendBytes(uint8_t* __restrict to, const uint8_t* __restrict out, const uint8_t* __restrict in, size_t n,
                 int32_t a) {
@@ -150,17 +133,23 @@ void CDraw::StepRippleCos() {
     std::vector<int32_t> shift(static_cast<size_t>(W));
     for (int32_t k = 0; k < W; ++k)
         shift[size_t(k)] = Shift(float(std::cos(double(k) / double(P))), float(A), 2 * W);
-    const std::vector<ShiftRun> runs = ShiftRuns(shift, W);
-    const int64_t count = int64_t(W) * H;
-    for (int32_t r = 0; r < H; ++r) {
-        uint8_t* row = Pixels + size_t(r) * size_t(W) * 3;
-        const uint8_t* srow = src + size_t(r) * size_t(W) * 3;
-        for (const ShiftRun& run : runs) {
-            if (run.inside) TrailRun(row, srow, run.k0, run.k1, run.d);
-            else
-                for (int32_t k = run.k0; k < run.k1; ++k) Blacken(Pixels, int64_t(r) * W + 2 * k + run.d, count);
+    // The same moves for every row: a pixel pushed off its row blackens
+    // the pixel at r x W + 2k + d, in its row or in one above or below.
+    trailblocks::RowProgram program;
+    program.AddSource(0, false);
+    program.sources.back().k1 = W;
+    for (int32_t k = 0; k < W; ++k) {
+        const int32_t d = shift[size_t(k)], t = k + d;
+        if (t >= 0 && t < W) {
+            program.moves.push_back({k, t, false});
+            continue;
         }
+        const int32_t p = 2 * k + d;
+        const int32_t rows = p >= 0 ? p / W : -((-p + W - 1) / W);
+        if (rows == 0) program.moves.push_back({k, p, true});
+        else program.others.push_back({rows, p - rows * W});
     }
+    trailblocks::RunRows(Pixels, W, H, program, src, src);
 }
 
 void CDraw::StepRippleTan() {
@@ -179,19 +168,15 @@ void CDraw::StepRippleTan() {
     std::vector<int32_t> shift(static_cast<size_t>(W));
     for (int32_t k = 0; k < W; ++k)
         shift[size_t(k)] = Shift(float(std::tan(double(k) / double(P))), float(A), W + 1);
-    // Its shifts change too often for runs to pay: pixel by pixel.
-    for (int32_t r = 0; r < H; ++r) {
-        uint8_t* row = Pixels + size_t(r) * size_t(W) * 3;
-        const size_t base = size_t(r) * size_t(W) * 3;
-        for (int32_t k = 0; k < W; ++k) {
-            const int32_t d = shift[size_t(k)], t = k + d;
-            if (t < 0 || t >= W) continue;
-            const uint8_t* S = (d >= 0 ? first : second) + base + size_t(k) * 3;
-            uint8_t* to = row + size_t(t) * 3;
-            const uint8_t* b = row + size_t(k) * 3;
-            for (int c = 0; c < 3; ++c) to[c] = Trail(b[c], S[c]);
-        }
+    // Its shifts change too often for runs to pay: a move a pixel, the
+    // same for every row.
+    trailblocks::RowProgram program;
+    for (int32_t k = 0; k < W; ++k) {
+        const int32_t d = shift[size_t(k)], t = k + d;
+        program.AddSource(k, d < 0);
+        if (t >= 0 && t < W) program.moves.push_back({k, t, false});
     }
+    trailblocks::RunRows(Pixels, W, H, program, first, second);
 }
 
 void CDraw::StepWaveFade() {

@@ -159,9 +159,10 @@ RgbaImage Emblem() {
     return image;
 }
 
-// 760 x 150: a dark message-window frame with a light border.
+// 760 x 170: a dark message-window frame with a light border, standing at
+// (20, 428) around the text area and its ruby row and the buttons below it.
 RgbaImage Frame() {
-    RgbaImage image = Blank(760, 150);
+    RgbaImage image = Blank(760, 170);
     for (int32_t y = 0; y < image.height; ++y)
         for (int32_t x = 0; x < image.width; ++x) {
             bool border = x < 3 || y < 3 || x >= image.width - 3 || y >= image.height - 3;

@@ -36,7 +36,7 @@ void MainExecutive::CmdSaveGlobal() { SaveGlobal(); }
 void MainExecutive::SaveGlobal() { WriteGlobalSave(); }
 
 GlobalSaveLayout MainExecutive::GlobalSaveShape() {
-    return {SaveVersion, Archives.CategoryCount('a'), GV, Archives.Definitions().BV};
+    return {SaveVersion, Archives.SceneSlotCount(), GV, Archives.Definitions().BV};
 }
 
 GlobalSaveData MainExecutive::CollectGlobalSave() {

@@ -62,7 +62,11 @@ void MainExecutive::ReturnRestore() {
     } else {
         JumpToScene(0);
     }
-    if (TextWin.Shown && !KeySkipActive) RefreshFrameMap();
+    if (TextWin.Shown && !KeySkipActive && TextWin.ClickMapState == 2) {
+        RefreshFrameMap();
+        // The map's frame picture was drawn again over the page: its text too.
+        RedrawTextWindow();
+    }
     TextWin.MsPerChar = TextWin.MsPerCharSetting;
     TextWin.HighlightHeld = 0;
     ChoiceReopenPending = 1;

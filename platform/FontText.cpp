@@ -17,14 +17,17 @@
 namespace platform {
 namespace {
 
-// FreeType and a fontconfig configuration of our own, alive while any font
-// or enumeration uses them. Our own configuration leaves the process-wide
-// one (which a toolkit may use) alone.
+// FreeType and a reference to the process-wide fontconfig configuration,
+// alive while any font or enumeration uses them. Sharing it with the toolkit
+// (which loads the same configuration for its own fonts) reads the
+// configuration files and font caches once at start-up instead of twice;
+// the reference keeps our configuration alive should the toolkit replace
+// the current one.
 class FontLibrary {
 public:
     FontLibrary() {
         if (FT_Init_FreeType(&ft_) != 0) ft_ = nullptr;
-        config_ = FcInitLoadConfigAndFonts();
+        config_ = FcConfigReference(nullptr);
     }
     ~FontLibrary() {
         if (config_) FcConfigDestroy(config_);

@@ -69,6 +69,9 @@ public:
     // the page waits for a click first (the reveal) instead of starting a
     // new page at once (the layout).
     int BreakBeforeIfNeeded(const MessageText& text, bool waitForPage);
+    // How many no-line-start characters follow each other from offset p
+    // (at most three).
+    int32_t NoLineStartRun(const MessageText& text, int32_t p) const;
     // The back buffer in its own size and stride, which every drawing is
     // clipped to; no pixels without a back buffer.
     static FrameBuffer BackBufferFrame(CDraw& draw);

@@ -183,12 +183,26 @@ int CTextWin::FitsRemainingLines(const MessageText& text) {
     return 0;
 }
 
+int32_t CTextWin::NoLineStartRun(const MessageText& text, int32_t p) const {
+    constexpr int32_t kLongestRun = 3;  // a longer run (a row of dashes) may begin a line
+    int32_t run = 0;
+    while (run < kLongestRun && p + 1 < text.n && text.At(p) != kPageLineEnd && BreakClassOf(text.PairAt(p)) != 0) {
+        ++run;
+        p += 2;
+    }
+    return run;
+}
+
 int CTextWin::BreakBeforeIfNeeded(const MessageText& text, bool waitForPage) {
     const int32_t pos = Page.RevealPos;
     if (text.IsLastPair(pos) || text.At(pos + 2) == kPageLineEnd) return 0;
     const int breakClass = BreakClassOf(text.PairAt(pos + 2));
     if (breakClass == 0) return 0;
-    if (Page.CursorX + 2 * (CellWidth + CharSpacing) < Page.TextRectRight) return 0;
+    // The current character goes down with the run of no-line-start
+    // characters after it (a full stop and a closing bracket), so that none
+    // of them begins the next line.
+    const int32_t run = NoLineStartRun(text, pos + 2);
+    if (Page.CursorX + (1 + run) * (CellWidth + CharSpacing) < Page.TextRectRight) return 0;
     if (Page.PageLineIndex >= MaxLineIndex) {
         if (waitForPage && PageHasText()) {
             // The pair goes to the next page with the character before it:

@@ -28,7 +28,7 @@ TEST(DemoGame, PackedByTheToolItOpens) {
     struct Picture {
         int32_t width, height;
         uint8_t flags;
-    } pictures[] = {{800, 600, 3}, {240, 400, 7}, {64, 64, 3}, {760, 150, 0}};  // c RGB, c RGBA, a, b
+    } pictures[] = {{800, 600, 3}, {240, 400, 7}, {64, 64, 3}, {760, 170, 0}};  // c RGB, c RGBA, a, b
     for (int n = 0; n < 4; ++n) {
         SCOPED_TRACE(n);
         ASSERT_EQ(lzw.LoadPicture(n, 0, 0), 1);

@@ -16,7 +16,7 @@ TEST_F(GameFolderTest, TheTutorialGamePlaysToItsEndingByClicks) {
     // "T:" names display object 1 as the message window's frame.
     EXPECT_EQ(e.TextWin.FrameKind, 1);
     EXPECT_EQ(e.TextWin.FrameObject, e.Draw.Object(1));
-    EXPECT_EQ(e.TextWin.FrameRect, (platform::Rect{20, 430, 780, 580}));
+    EXPECT_EQ(e.TextWin.FrameRect, (platform::Rect{20, 430, 780, 600}));
     bool choseRight = false, reachedEnding = false, frameShown = false, heroShown = false;
     int turns = 0;
     bool running = true;

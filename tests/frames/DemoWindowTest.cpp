@@ -108,3 +108,73 @@ TEST_F(DemoWindow, SetsUpFromTheDefinitionsAndDrawsALineWithRubyIntoTheBackBuffe
     const platform::Rect below{0, text.top + 2 * win.LineHeight, 800, 600};
     EXPECT_EQ(CountColour(frame, below, MakeColour(kBack, kBack, kBack)), below.Width() * below.Height());
 }
+
+// The player reads every line of the message window inside its frame: the
+// text area of the window layout, the ruby row above its first line and the
+// frame's buttons below its last line all lie within the frame picture
+// (display object 11: its first cel in its state 0).
+TEST_F(DemoWindow, TextRubyAndButtonsLieInsideTheWindowFrame) {
+    MainExecutive& engine = app->Engine();
+    CTextWin& win = engine.TextWin;
+    ASSERT_NE(win.ActiveFrameMap, nullptr);
+    const DisplayObject& object = *engine.Draw.DisplayObjects.at(11);
+    const ObjectPosition at = object.StatePosition(0);
+    const int32_t number = object.PlainCelPicture(1);  // the table's first cel
+    engine.Archives.LoadPicture(number, at.x, at.y);
+    PicturePtr picture = engine.Archives.Pictures().Find(number);
+    ASSERT_NE(picture, nullptr);
+    const platform::Rect frame{at.x, at.y, at.x + picture->Width, at.y + picture->Height};
+    const int32_t border = 3;  // the frame picture's light edge
+
+    // The page's last line starts WindowLineLimit line pitches below the first.
+    const int32_t lastLine = win.WindowTextRect.top + win.WindowLineLimit * (win.LineHeight + win.LineSpacing);
+    const platform::Rect text{win.WindowTextRect.left, win.WindowTextRect.top - win.CellWidth / 2,
+                              win.WindowTextRect.right, lastLine + win.LineHeight};
+    EXPECT_LT(lastLine + win.LineHeight + win.LineSpacing, win.WindowTextRect.bottom)
+        << "the text area's bottom lets the page's last line start";
+    EXPECT_GE(text.left, frame.left + border);
+    EXPECT_GE(text.top, frame.top + border) << "the ruby row stands inside the frame";
+    EXPECT_LE(text.right, frame.right - border);
+    EXPECT_LE(frame.bottom, 600);
+    for (const auto& button : win.ActiveFrameMap->Buttons) {
+        EXPECT_GE(button->Rect.left, frame.left + border);
+        EXPECT_LE(button->Rect.right, frame.right - border);
+        EXPECT_GE(button->Rect.top, text.bottom) << "a button under the last line of text";
+        EXPECT_LE(button->Rect.bottom, frame.bottom);
+    }
+}
+
+// The frame's LOG button shows the backlog for a moment (scene 24) and goes
+// back to the waiting page: its text stands in the window again and a click
+// goes on with the story.
+TEST_F(DemoWindow, ThePageComesBackAfterTheBacklogButton) {
+    MainExecutive& engine = app->Engine();
+    CTextWin& win = engine.TextWin;
+    auto turn = [&](int turns) {
+        for (int i = 0; i < turns; ++i) {
+            backend->Advance(20);
+            ASSERT_TRUE(app->LoopTurn());
+        }
+    };
+    for (int i = 0; i < 2000 && win.Page.PageWait != 1; ++i) turn(1);
+    ASSERT_EQ(win.Page.PageWait, 1) << "the first page waits";
+    turn(10);
+    CDraw& draw = engine.Draw;
+    const FrameBuffer screen{draw.Pixels, draw.ScreenWidth, draw.ScreenHeight, draw.ScreenWidth * 3};
+    const platform::Rect text{win.WindowTextRect.left, win.WindowTextRect.top, win.WindowTextRect.right,
+                              win.WindowTextRect.top + 2 * (win.LineHeight + win.LineSpacing)};
+    const int ink = CountColour(screen, text, win.TextColour);
+    ASSERT_GT(ink, 50) << "the page's two lines";
+    const std::string page = win.Page.PageText;
+
+    backend->MouseMove(680, 585);
+    turn(5);
+    backend->LeftClick(680, 585);
+    turn(150);  // the backlog's 1.5 s and the way back
+    EXPECT_EQ(win.Page.PageText, page);
+    EXPECT_EQ(win.Page.PageWait, 1) << "the page waits again";
+    EXPECT_EQ(CountColour(screen, text, win.TextColour), ink) << "the same text on the screen";
+    backend->LeftClick(400, 300);
+    turn(100);
+    EXPECT_NE(win.Page.PageText, page) << "the story goes on";
+}

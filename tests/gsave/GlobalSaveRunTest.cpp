@@ -239,6 +239,24 @@ TEST_F(GlobalSaveTest, TheCommandAndEverySceneCallWriteTheFile) {
 }
 
 // A scene whose marks hold only line key 5 writes five marks, the first four 0.
+// Scene numbers may leave gaps (scenes 0 and 7 here): the marks of a scene
+// numbered past the count of scenes are kept like any other.
+TEST_F(GlobalSaveTest, ReadMarksOfASceneNumberedPastTheSceneCountSurvive) {
+    Write("scene0.txt", "SceneJump 7\n");
+    Write("scene7.txt", kScene);
+    Write("game.txt", "caption gsave game\ndefine W: 800\ndefine H: 600\ndefine L: 8\ndefine NV: 20\n"
+                      "define GV: 5\ndefine BV: 13\ndefine VR: 7\nscene 0 scene0.txt\nscene 7 scene7.txt\n");
+    pack::BuildGameFolder((folder / "src" / "game.txt").string(), folder.string());
+    ASSERT_TRUE(Start());
+    RunLoop(30);
+    const auto marks = Engine().ReadMarks.at(7);
+    ASSERT_FALSE(marks.empty());
+    CloseWithYes();
+    NextRun();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Engine().ReadMarks.at(7), marks);
+}
+
 TEST_F(GlobalSaveTest, MarksAreWrittenUpToTheLargestLineKey) {
     Pack(kScene);
     ASSERT_TRUE(Start());

@@ -146,6 +146,24 @@ TEST_F(RevealTest, NoLineStartCharacterPullsThePreviousOne) {
     EXPECT_EQ(win.Page.PageText, Chars("abcdefghi") + kLineEnd + Chars("jz") + kLineEnd);
 }
 
+// Two characters that may not begin a line (a full stop and a closing
+// bracket) that would reach past the line go down together with the
+// character before them: neither starts the next line.
+TEST_F(RevealTest, RunOfNoLineStartCharactersPullsTheCharacterBeforeIt) {
+    win.Lists.BreakListAH = Chars("y");
+    win.Lists.BreakListAL = Chars("z");
+    // "y" and "z" after "h" would reach the line's end: "h" takes them down.
+    ScriptRecord line = Message(Chars("abcdefghyz"));
+    EXPECT_EQ(Reveal(line), 0);
+    EXPECT_EQ(win.Page.PageText, Chars("abcdefg") + kLineEnd + Chars("hyz") + kLineEnd);
+    // Laid out without drawing, the line breaks at the same place.
+    PassPage();
+    win.Page.PageText.clear();
+    ScriptRecord again = Message(Chars("abcdefghyz"));
+    EXPECT_EQ(win.LayoutMessage(draw, 0, again, 16), 0);
+    EXPECT_EQ(win.Page.PageText, Chars("abcdefg") + kLineEnd + Chars("hyz") + kLineEnd);
+}
+
 TEST_F(RevealTest, NoLineStartCharacterOnTheLastLineWaitsForANewPage) {
     win.Lists.BreakListAL = Chars("z");
     ScriptRecord line = Message(Chars("abcdefghijabcdefghijabcdefghijz"));

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "compositor/TrailBlocks.h"
+
+// Sixteen rows side by side give the bytes of the rows run one after
+// another, for programs beyond what the ripples make: moves in any order and
+// direction, pixels blackened in the row and up to three rows away, sources
+// switching every few columns, and sizes cutting the last block of rows and
+// the last 16-byte piece of a row.
+namespace {
+
+trailblocks::RowProgram RandomProgram(int32_t W, std::mt19937& rng) {
+    trailblocks::RowProgram p;
+    for (int32_t k = 0; k < W; ++k) p.AddSource(k, (k / (1 + int32_t(rng() % 5))) % 2 == 1);
+    const int32_t moves = int32_t(rng() % uint32_t(3 * W + 1));
+    for (int32_t m = 0; m < moves; ++m) {
+        const int32_t from = int32_t(rng() % uint32_t(W)), to = int32_t(rng() % uint32_t(W));
+        p.moves.push_back({from, to, rng() % 7 == 0});
+    }
+    for (int rows : {-2, -1, 1, 2, 3})
+        if (rng() % 2) p.others.push_back({rows, int32_t(rng() % uint32_t(W))});
+    return p;
+}
+
+std::vector<uint8_t> Noise(size_t n, std::mt19937& rng) {
+    std::vector<uint8_t> v(n);
+    for (auto& b : v) b = uint8_t(rng());
+    return v;
+}
+
+}  // namespace
+
+TEST(TrailBlocks, SideBySideEqualsRowByRow) {
+    struct Size {
+        int32_t w, h;
+    };
+    const Size sizes[] = {{1, 1}, {5, 3}, {6, 16}, {16, 17}, {37, 33}, {203, 151}, {64, 48}};
+    std::mt19937 rng(7);
+    for (const Size& size : sizes)
+        for (int seed = 0; seed < 4; ++seed) {
+            const size_t bytes = size_t(size.w) * size_t(size.h) * 3;
+            const auto first = Noise(bytes, rng), second = Noise(bytes, rng), start = Noise(bytes, rng);
+            const trailblocks::RowProgram program = RandomProgram(size.w, rng);
+            std::vector<uint8_t> expected = start, actual = start;
+            trailblocks::RunRowsOneByOne(expected.data(), size.w, size.h, program, first.data(), second.data());
+            trailblocks::RunRows(actual.data(), size.w, size.h, program, first.data(), second.data());
+            ASSERT_EQ(expected, actual) << size.w << "x" << size.h << " seed " << seed;
+        }
+}
+
+// Hand-worked: pixel 0 := Trail(10, 250) = (2000 + 14000) >> 8 = 62, then
+// pixel 1 := Trail(pixel 0 as just written, 250) = (12400 + 14000) >> 8 =
+// 103. The second row's pixel 0 is black before it runs: Trail(0, 250) =
+// 54, then Trail(54, 250) = (10800 + 14000) >> 8 = 96.
+TEST(TrailBlocks, MovesReadWhatEarlierMovesWrote) {
+    trailblocks::RowProgram program;
+    program.AddSource(0, false);
+    program.AddSource(1, false);
+    program.moves = {{0, 0, false}, {0, 1, false}};
+    program.others = {{1, 0}};
+    std::vector<uint8_t> pixels(2 * 2 * 3, 10), first(pixels.size(), 250), second(pixels.size(), 1);
+    trailblocks::RunRows(pixels.data(), 2, 2, program, first.data(), second.data());
+    const std::vector<uint8_t> expected = {62, 62, 62, 103, 103, 103, 54, 54, 54, 96, 96, 96};
+    EXPECT_EQ(pixels, expected);
+}
