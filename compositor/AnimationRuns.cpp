@@ -6,6 +6,7 @@
 #include "archives/LZW.h"
 #include "common/RandomGenerator.h"
 #include "compositor/CDraw.h"
+#include "compositor/Geometry.h"
 
 namespace {
 
@@ -25,12 +26,6 @@ constexpr int32_t kHoldDuration = -9999;
 // Unrolled repeats stop growing a run at this many commands, all of its
 // layers together (a short definition can ask for any number of layers).
 constexpr size_t kMaxUnrolledCommands = 65536;
-
-// Values of a definition are outside input: sums of them are held inside
-// int32 instead of overflowing.
-int32_t SaturatedSum(int32_t a, int32_t b) {
-    return int32_t(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX));
-}
 
 // A random duration: v below the modulus, raised by the lower bound when v
 // is below it. A modulus of 0 or below gives v = 0.

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/Messages.h"
@@ -9,3 +10,9 @@ platform::Rect ClampUnionRect(const platform::Rect& a, const platform::Rect& b, 
 // Grows rect by (left, top, right, bottom) and clamps it the same way.
 void ClampUnionRectValues(platform::Rect& rect, int32_t left, int32_t top, int32_t right, int32_t bottom,
                           int32_t width, int32_t height);
+
+// a + b held inside int32 instead of overflowing: positions and offsets from
+// outside input (definitions, saves) can be anything.
+inline int32_t SaturatedSum(int32_t a, int64_t b) {
+    return int32_t(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX));
+}

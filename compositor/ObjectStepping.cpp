@@ -7,6 +7,7 @@
 #include "archives/LZW.h"
 #include "common/DirtyRectQueue.h"
 #include "compositor/CDraw.h"
+#include "compositor/Geometry.h"
 
 namespace {
 
@@ -157,14 +158,15 @@ int CDraw::StepMotions(DirtyRectQueue& dirtyRects, int32_t elapsedMs, const plat
     return result;
 }
 
+// The amplitude may come from a save: the swing holds positions inside int32.
 void CDraw::SwingEntry(LayerEntry& entry, DisplayObject& object) {
-    const int32_t a = object.OscillationAmplitude;
+    const int64_t a = object.OscillationAmplitude;
     int32_t& phase = object.OscillationPhase;
     switch (object.OscillationType) {
         case 1:
         case 2: {
             int32_t& axis = object.OscillationType == 1 ? entry.X : entry.Y;
-            axis += phase == 0 ? a : -a;
+            axis = SaturatedSum(axis, phase == 0 ? a : -a);
             phase = phase == 0 ? 1 : 0;
             break;
         }
@@ -173,8 +175,8 @@ void CDraw::SwingEntry(LayerEntry& entry, DisplayObject& object) {
             static constexpr int32_t kDx[5] = {0, 1, -1, -1, 1};
             static constexpr int32_t kDy[5] = {1, -1, -1, 1, 0};
             if (phase < 0 || phase > 4) phase = 0;
-            entry.X += kDx[phase] * a;
-            entry.Y += kDy[phase] * a;
+            entry.X = SaturatedSum(entry.X, kDx[phase] * a);
+            entry.Y = SaturatedSum(entry.Y, kDy[phase] * a);
             phase = (phase + 1) % 5;
             break;
         }

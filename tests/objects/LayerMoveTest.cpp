@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "tests/objects/ObjectFixture.h"
 #include "tests/support/TextWindowFixture.h"
 
@@ -107,6 +109,36 @@ TEST_F(LayerMoveTest, OscillationStartsAndStops) {
     RunLines({ObjectLine({N(1), N(4), N(2), N(2), N(50)})});
     StartMove(2, 100);
     EXPECT_EQ(Obj(1).OscillationType, -1);
+}
+
+// A swing's amplitude can come from a damaged save: the position saturates
+// at the ends of int32 instead of overflowing.
+TEST_F(LayerMoveTest, AnAmplitudeFromADamagedSaveSaturatesThePosition) {
+    // Shown with the cut, then swinging sideways by 4 every 100 ms.
+    RunLines({ObjectLine({N(1), N(1), N(1), N(0), N(0), N(1)}), ObjectLine({N(1), N(4), N(1), N(4), N(100)})});
+    ASSERT_EQ(Obj(1).OscillationType, 1);
+    ASSERT_EQ(EntryCount(1), 1);
+    const int32_t x0 = Entry(1).X, y0 = Entry(1).Y;
+    ASSERT_GE(x0, 0);
+    ASSERT_GE(y0, 0);
+    auto swing = [&](int32_t type, int32_t amplitude) {
+        Obj(1).OscillationType = type;
+        Obj(1).OscillationAmplitude = amplitude;
+        Obj(1).OscillationPhase = 0;
+        Obj(1).OscillationElapsed = 0;
+    };
+    swing(1, INT32_MAX);
+    Frame(100);
+    EXPECT_EQ(Entry(1).X, INT32_MAX);  // x0 + INT32_MAX, held
+    Frame(100);
+    EXPECT_EQ(Entry(1).X, 0);          // INT32_MAX - INT32_MAX
+    swing(3, INT32_MIN);               // the diamond: (0, +a), then (+a, -a)
+    Frame(100);
+    EXPECT_EQ(Entry(1).X, 0);
+    EXPECT_EQ(Entry(1).Y, y0 + INT32_MIN);
+    Frame(100);
+    EXPECT_EQ(Entry(1).X, INT32_MIN);
+    EXPECT_EQ(Entry(1).Y, y0);         // y0 + INT32_MIN - INT32_MIN
 }
 
 }  // namespace
