@@ -25,6 +25,13 @@ Rect Union(const Rect& a, const Rect& b) {
             std::max(a.bottom, b.bottom)};
 }
 
+// The part of r on a w x h screen: a rectangle from far outside it (a
+// picture placed there by a damaged save) names no rows or columns that are
+// not there, and its width and height cannot overflow.
+Rect OnScreen(const Rect& r, int32_t w, int32_t h) {
+    return {std::clamp(r.left, 0, w), std::clamp(r.top, 0, h), std::clamp(r.right, 0, w), std::clamp(r.bottom, 0, h)};
+}
+
 }  // namespace
 
 void CVelamorApp::PresentDirtyRects() {
@@ -37,14 +44,18 @@ void CVelamorApp::PresentDirtyRects() {
     }
     platform::PixelView source = draw.View();
     Rect r;
+    const int32_t w = draw.ScreenWidth, h = draw.ScreenHeight;
     if (FullScreen == 0 || SoftwareScaling == 0) {
-        while (engine.DirtyRects.Pop(r))
+        while (engine.DirtyRects.Pop(r)) {
+            r = OnScreen(r, w, h);
+            if (r.IsEmpty()) continue;
             platform::CopyToWindow(window, r.left, r.top, r.Width(), r.Height(), source, r.left + draw.ShakeOffsetX,
                                    r.top + draw.ShakeOffsetY);
+        }
         return;
     }
     Rect area;
-    while (engine.DirtyRects.Pop(r)) area = Union(Normalised(area), r);
+    while (engine.DirtyRects.Pop(r)) area = Union(Normalised(area), OnScreen(Normalised(r), w, h));
     if (area.IsEmpty()) return;
     Rect output{draw.OutputX, draw.OutputY, draw.OutputX + draw.OutputWidth, draw.OutputY + draw.OutputHeight};
     if (WholeScale == 1) {

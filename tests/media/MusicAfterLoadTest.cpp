@@ -60,6 +60,20 @@ protected:
         }
         return marks;
     }
+    // A stopped channel's worker takes its buffer out of the mix on its own
+    // thread, in real time; the test clock must not run past that unseen.
+    void WaitForStoppedChannels() {
+        for (auto& c : Engine().Audio.Channels) {
+            bool stopped;
+            {
+                std::lock_guard<std::mutex> lock(c->Lock);
+                stopped = c->Active == 0;
+            }
+            if (stopped) {
+                ASSERT_TRUE(c->Events.WaitEnded(5000));
+            }
+        }
+    }
     void SaveThenLoadAfter(const std::function<void()>& playOn) {
         Engine().BuildSaveImage();
         playOn();
@@ -73,6 +87,8 @@ TEST_F(MusicAfterLoad, TheStreamedTrackPlayingAtTheSaveStartsAgain) {
     SaveThenLoadAfter([&] {
         Run(kBgmPlay, {scene::N(1), scene::N(0)});
         PeakOver(400);  // the loud track's last queued data drains
+        WaitForStoppedChannels();
+        PeakOver(100);
         const int32_t soft = PeakOver(300);
         ASSERT_GT(soft, 0.9 * kSoft);
         ASSERT_LT(soft, 1.1 * kSoft);
@@ -84,6 +100,8 @@ TEST_F(MusicAfterLoad, TheStreamedTrackPlayingAtTheSaveStartsAgain) {
     for (size_t k = 1; k < marks.size(); ++k) EXPECT_EQ(marks[k], std::make_pair(0, 0)) << "channel " << k;
     // The loud track is heard again, the soft one no more.
     PeakOver(400);
+    WaitForStoppedChannels();
+    PeakOver(100);
     const int32_t heard = PeakOver(300);
     EXPECT_GT(heard, 0.9 * kLoud);
     EXPECT_LT(heard, 1.1 * kLoud);
@@ -97,6 +115,8 @@ TEST_F(MusicAfterLoad, MusicStoppedAtTheSaveStaysSilentAfterTheLoad) {
     SaveThenLoadAfter([&] { Run(kBgmPlay, {scene::N(1), scene::N(0)}); });
     for (const auto& m : Marks()) EXPECT_EQ(m, std::make_pair(0, 0));
     PeakOver(100);  // what was queued before the load drains
+    WaitForStoppedChannels();
+    PeakOver(100);
     EXPECT_EQ(PeakOver(300), 0);
 }
 

@@ -281,4 +281,24 @@ TEST_F(AreaTransition, PictureReleasesFollowTheCelListAndTheInUseFlag) {
     EXPECT_EQ(CacheUses(0), 2) << "the background's picture is not the character's";
 }
 
+// Placing an object over its own entry of the same picture (a map drawn once
+// more) holds the use counted then; every other placement counts one.
+TEST_F(AreaTransition, PlacingAnObjectAgainOnItsOwnPictureCountsNoSecondUse) {
+    ASSERT_EQ(CacheUses(1), 0);
+    auto place = [&](int32_t picture) {
+        m->Draw.PlaceObjectEntry(&m->Archives, 1, picture, 10, 10, 2, 1, PendingSettled, -1);
+    };
+    for (int i = 0; i < 3; ++i) place(1);
+    EXPECT_EQ(Obj(1).PictureUses[1], 1);
+    EXPECT_EQ(CacheUses(1), 1);
+    place(2);  // replaces the entry of picture 1
+    EXPECT_EQ(Obj(1).PictureUses[2], 1);
+    EXPECT_EQ(CacheUses(2), 1);
+    place(1);  // picture 1 had no entry any more: a new use
+    EXPECT_EQ(Obj(1).PictureUses[1], 2);
+    EXPECT_EQ(CacheUses(1), 2);
+    ExpectUsesMatch(1, 1);
+    ExpectUsesMatch(1, 2);
+}
+
 }  // namespace

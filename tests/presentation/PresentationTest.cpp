@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 #include "app/VelamorApp.h"
@@ -63,6 +64,32 @@ TEST_F(PresentationTest, WindowedCopiesEachQueuedRectangleWithTheShakeOffset) {
     app->PresentDirtyRects();
     EXPECT_EQ(backend->PixelAt(5, 0), 0x00FF00u);
     EXPECT_EQ(backend->PixelAt(5, 9), 0x00FF00u);
+}
+
+// Rectangles reaching far outside the screen (a picture a damaged save put
+// there) are copied only where the screen is, in both kinds of output.
+TEST_F(PresentationTest, RectanglesFarOutsideTheScreenCopyOnlyTheScreensPart) {
+    draw().FillSolidRect({0, 0, 800, 600}, 0x0000FF);  // red
+    const Rect far[] = {{300, 350, 500, INT32_MAX}, {-2000000000, 0, 2000000000, 10}, {INT32_MIN, INT32_MIN, -5, -5}};
+    for (const Rect& r : far) Queue(r);
+    app->PresentDirtyRects();
+    EXPECT_TRUE(app->Engine().DirtyRects.Empty());
+    EXPECT_EQ(backend->PixelAt(400, 599), 0xFF0000u);  // the first, down to the last row
+    EXPECT_EQ(backend->PixelAt(0, 9), 0xFF0000u);      // the second, the whole width
+    EXPECT_EQ(backend->PixelAt(799, 0), 0xFF0000u);
+    EXPECT_EQ(backend->PixelAt(0, 10), 0x000000u);     // nothing else
+    EXPECT_EQ(backend->PixelAt(299, 599), 0x000000u);
+
+    backend->desktop = {1600, 1200, 32, 60};  // software full screen, whole scale 2
+    app->SoftwareScaling = 1;
+    app->ToggleFullScreen();
+    app->Engine().DirtyRects.Clear();
+    platform::FillWindowRect(window, {0, 0, 1600, 1200}, 0);
+    Queue(far[0]);
+    app->PresentDirtyRects();
+    EXPECT_EQ(backend->PixelAt(600, 1199), 0xFF0000u);
+    EXPECT_EQ(backend->PixelAt(599, 1199), 0x000000u);
+    app->ToggleFullScreen();
 }
 
 TEST_F(PresentationTest, PaintCopiesTheBackBufferUnshifted) {
