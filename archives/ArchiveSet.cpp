@@ -1,6 +1,7 @@
 // Opening the archive set at start-up: the system file, the three index/data
 // pairs and the optional override pair.
 #include <algorithm>
+#include <array>
 
 #include "archives/ArchiveHeader.h"
 #include "archives/LZW.h"
@@ -29,19 +30,24 @@ void LZW::OpenArchives(const std::string& folder) {
     waitList_ = systemfile::RecordText(systemRecords_, systemfile::WaitList);
     saveListStyle_ = systemfile::RecordText(systemRecords_, systemfile::SaveListStyle);
 
+    // Each index names the end of the data its main data file must hold.
     auto index = [&](const char* name) {
         std::string p = path(name);
         ByteBuffer buffer(ByteBuffer::StepState);
         if (!ReadIndexFile(p, buffer)) throw ScriptException("%s開けません", p.c_str());
+        std::array<size_t, ArchiveCategories::Count> before{};
+        for (size_t k = 0; k < ArchiveCategories::Count; ++k)
+            before[k] = size_t(categories_.EntryCount(ArchiveCategories::Letters[k]));
         ParseIndex(buffer);
+        return DataEnd(before);
     };
-    index("dSch.dat");
-    OpenDataFile(sceneData_, path("dSc.dat"), true);
-    index("dPih.dat");
-    OpenDataFile(pictureData_, path("dPi.dat"), true);
+    const uint64_t sceneEnd = index("dSch.dat");
+    OpenDataFile(sceneData_, path("dSc.dat"), true, sceneEnd);
+    const uint64_t pictureEnd = index("dPih.dat");
+    OpenDataFile(pictureData_, path("dPi.dat"), true, pictureEnd);
     OpenDataFile(pictureAlternate_, path("dPia.dat"), false);
-    index("dSo.dat");
-    OpenDataFile(soundData_, path("dSoh.dat"), true);
+    const uint64_t soundEnd = index("dSo.dat");
+    OpenDataFile(soundData_, path("dSoh.dat"), true, soundEnd);
 
     ByteBuffer overrides(ByteBuffer::StepState);
     if (ReadIndexFile(path("Arc07.dat"), overrides)) {
@@ -56,8 +62,25 @@ void LZW::OpenArchives(const std::string& folder) {
     }
 }
 
-void LZW::OpenDataFile(ArchiveFile& file, const std::string& path, bool required) {
+void LZW::OpenDataFile(ArchiveFile& file, const std::string& path, bool required, uint64_t end) {
     if (!file.Open(path) && required) throw ScriptException("%s開けません", path.c_str());
+    // A file cut short (a broken copy) cannot give the entries past the cut.
+    if (file.IsOpen() && file.Size() < end) throw ScriptException("%s開けません", path.c_str());
+}
+
+// The end of the furthest entry that the index just parsed added (the
+// entries past before in each letter's list) and that lies in the main data
+// file: alternate pictures have a file of their own.
+uint64_t LZW::DataEnd(const std::array<size_t, ArchiveCategories::Count>& before) const {
+    uint64_t end = 0;
+    for (size_t k = 0; k < ArchiveCategories::Count; ++k) {
+        const ArchiveCategory* list = categories_.Find(ArchiveCategories::Letters[k]);
+        for (size_t n = before[k]; list && n < list->size(); ++n) {
+            const ArchiveMap& e = (*list)[n];
+            if (e.Alternate == 0) end = std::max(end, uint64_t(e.Offset) + e.StoredSize);
+        }
+    }
+    return end;
 }
 
 bool LZW::ReadSystemFile(const std::string& path) {

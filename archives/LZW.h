@@ -179,7 +179,10 @@ private:
     int LoadSoundEntry(char letter, int n, ByteBuffer& buffer);
     int LoadFileNames(char letter, std::vector<std::string>& list);
     bool ReadRecordsAndBlocks(const std::vector<uint8_t>& bytes);
-    void OpenDataFile(ArchiveFile& file, const std::string& path, bool required);
+    // Opens a data file; a required one that is missing, or any that is
+    // shorter than end (the furthest entry its index names), stops start-up.
+    void OpenDataFile(ArchiveFile& file, const std::string& path, bool required, uint64_t end = 0);
+    uint64_t DataEnd(const std::array<size_t, ArchiveCategories::Count>& before) const;
     ArchiveFile* DataFileFor(const ArchiveMap& entry, int kind);
     // Reads entry n of letter raw into the output buffer; false when it fails.
     bool ReadTable(char letter, int32_t n);

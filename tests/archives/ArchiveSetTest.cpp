@@ -149,6 +149,21 @@ TEST(ArchiveSet, MissingFiles) {
     }
 }
 
+// A data file cut short (a broken copy or download) is reported by name at
+// start-up instead of leaving the game without the entries past the cut.
+TEST(ArchiveSet, DataFilesShorterThanTheirIndexSays) {
+    for (const char* file : {"dSc.dat", "dPi.dat", "dSoh.dat"}) {
+        GameFolder game;
+        game.Scene(0, "msg 0 x\n");
+        game.Add('b', Bytes("plain picture"));
+        game.Add('k', Bytes("a sound's bytes"));
+        game.Write();
+        fs::resize_file(game.File(file), fs::file_size(game.File(file)) - 1);
+        LZW lzw;
+        EXPECT_EQ(ErrorOf([&] { lzw.OpenAndLoadStartScript(game.Dir()); }), game.File(file) + "開けません") << file;
+    }
+}
+
 TEST(ArchiveSet, NoSceneZeroAndTheFirstOfTwoScenes) {
     GameFolder game;
     game.Scene(1, "msg 0 one\n");
@@ -184,44 +199,56 @@ TEST(ArchiveSet, DamagedIndexesAndEntries) {
     game.Scene(0, "msg 0 x\n");
     game.Add('q', Bytes("0123456789"));
     game.Write();
-    // A hand-made scene index: a scene past the data file's end, an entry
-    // with a huge unpacked size, and a raw entry stored larger than unpacked.
+    // A hand-made scene index: an entry with a huge unpacked size and a raw
+    // entry stored larger than unpacked.
     std::vector<uint8_t> records;
-    auto add = [&](char letter, uint32_t id, uint32_t offset, uint32_t stored, uint32_t unpacked) {
+    auto add = [](std::vector<uint8_t>& to, char letter, uint32_t id, uint32_t offset, uint32_t stored,
+                  uint32_t unpacked) {
         pack::IndexEntry e;
         e.letter = letter;
         e.id = id;
         e.offset = offset;
         e.storedSize = stored;
         e.unpackedSize = unpacked;
-        pack::AppendIndexRecord(records, e);
+        pack::AppendIndexRecord(to, e);
     };
     uint32_t dataSize = uint32_t(fs::file_size(game.File("dSc.dat")));
-    add('a', 0, 0, 17, 17);
-    add('a', 1, dataSize - 2, 10, 10);
-    add('a', 2, 0, 4, 0x7FFFFFFF);
-    add('q', 0, 0, 17, 3);
-    add('a', 3, 0, 0x0FFFFFFF, 17);  // stored beyond the data file (under the 256 MiB cap)
+    add(records, 'a', 0, 0, 17, 17);
+    add(records, 'a', 2, 0, 4, 0x7FFFFFFF);
+    add(records, 'q', 0, 0, 17, 3);
     pack::WriteBytes(game.File("dSch.dat"), pack::PackedFile(records, false));
     // A sound index whose music-name entry claims 4 GiB.
-    records.clear();
-    add('h', 0, 0, 4, 0xFFFFFFFFu);
-    pack::WriteBytes(game.File("dSo.dat"), pack::PackedFile(records, false));
+    std::vector<uint8_t> sounds;
+    add(sounds, 'h', 0, 0, 4, 0xFFFFFFFFu);
+    pack::WriteBytes(game.File("dSo.dat"), pack::PackedFile(sounds, false));
     pack::WriteBytes(game.File("dSoh.dat"), Bytes(std::string("bgm\0", 4)));
+    // Entries past the data file's end (a scene whose bytes run past it, one
+    // stored beyond it under the 256 MiB cap).
+    ArchiveMap pastEnd{'a', dataSize - 2, 10, 10, 1};
+    ArchiveMap beyond{'a', 0, 0x0FFFFFFF, 17, 3};
     {
         LZW lzw;
         lzw.OpenAndLoadStartScript(game.Dir());
         // Neither size is allocated: both are bound by the data file first.
-        EXPECT_EQ(lzw.ReadEntry(*lzw.Entry('a', 3), LZW::SceneData, true), -1);
-        EXPECT_EQ(lzw.ReadEntry(*lzw.Entry('a', 3), LZW::SceneData, false), -1);
+        EXPECT_EQ(lzw.ReadEntry(beyond, LZW::SceneData, true), -1);
+        EXPECT_EQ(lzw.ReadEntry(beyond, LZW::SceneData, false), -1);
         EXPECT_EQ(lzw.LoadMusicFileNames(), 1);
         EXPECT_EQ(lzw.MusicFileNames, std::vector<std::string>{"bgm"});
-        EXPECT_EQ(lzw.ReadEntry(*lzw.Entry('a', 1), LZW::SceneData, false), -1);
+        EXPECT_EQ(lzw.ReadEntry(pastEnd, LZW::SceneData, false), -1);
         EXPECT_EQ(lzw.LoadScript(1), 0);
-        EXPECT_EQ(lzw.ReadEntry(*lzw.Entry('a', 2), LZW::SceneData, true), -1);
+        EXPECT_EQ(lzw.ReadEntry(*lzw.Entry('a', 1), LZW::SceneData, true), -1);
         EXPECT_EQ(lzw.ReadEntry(*lzw.Entry('q', 0), LZW::SceneData, false), 17);
         EXPECT_EQ(lzw.ReadEntry(*lzw.Entry('q', 0), LZW::SceneData, true), 3);  // packed: cut at its size
     }
+    // An index that names them is a damaged archive: start-up says which.
+    for (const ArchiveMap& e : {pastEnd, beyond}) {
+        std::vector<uint8_t> withIt = records;
+        add(withIt, 'a', e.Id, e.Offset, e.StoredSize, e.UnpackedSize);
+        pack::WriteBytes(game.File("dSch.dat"), pack::PackedFile(withIt, false));
+        LZW lzw;
+        EXPECT_EQ(ErrorOf([&] { lzw.OpenAndLoadStartScript(game.Dir()); }), game.File("dSc.dat") + "開けません");
+    }
+    pack::WriteBytes(game.File("dSch.dat"), pack::PackedFile(records, false));
     // Index headers that promise more than the file holds.
     struct Header {
         int64_t n1, n2;

@@ -147,11 +147,11 @@ TEST(PictureEntries, DamagedEntriesLoadNothing) {
     AddPicture(game, {'b', 0, 0, 0, 4, 'j', 'u', 'n', 'k'});
     AddPicture(game, Entry('c', Tinted(3, false)));
     game.Write();
-    // The last picture's bytes run past the end of the data file.
-    fs::resize_file(game.File("dPi.dat"), fs::file_size(game.File("dPi.dat")) - 10);
-
     LZW lzw;
     lzw.OpenArchives(game.Dir());
+    // The last picture's bytes run past the end of the data file, cut while
+    // the game runs (start-up refuses a file that is short already).
+    fs::resize_file(game.File("dPi.dat"), fs::file_size(game.File("dPi.dat")) - 10);
     EXPECT_THROW(lzw.LoadPicture(1, 0, 0), ScriptException);
     EXPECT_FALSE(lzw.Pictures().Find(1));
     EXPECT_THROW(lzw.LoadPicture(2, 0, 0), ScriptException);
