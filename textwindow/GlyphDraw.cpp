@@ -12,6 +12,14 @@ namespace {
 
 using Offsets = std::vector<std::array<int32_t, 2>>;
 
+// The character is rendered at (k, 0) for k below the edge width, which
+// thickens it by the edge; with no edge it is still rendered once.
+Offsets CharacterOffsets(int32_t edgeWidth) {
+    Offsets offsets;
+    for (int32_t k = 0; k < std::max(edgeWidth, 1); ++k) offsets.push_back({k, 0});
+    return offsets;
+}
+
 std::string PairText(uint32_t pair) {
     std::string text;
     const char first = char(pair >> 8), second = char(pair);
@@ -104,9 +112,7 @@ void CTextWin::DrawGlyph(const FrameBuffer& frame, uint32_t pair) {
 
     GlyphEntry* entry = caches_[PlainCharacter].Find(pair);
     if (!entry) {
-        Offsets offsets;
-        for (int32_t k = 0; k < EdgeWidth; ++k) offsets.push_back({k, 0});
-        RenderLayer(font, pair, TextColour, 1, offsets);
+        RenderLayer(font, pair, TextColour, 1, CharacterOffsets(EdgeWidth));
         entry = &caches_[PlainCharacter].Insert(pair, bytes);
         BuildMask(TextColour, *entry);
     }
@@ -144,9 +150,7 @@ void CTextWin::DrawGlyphSmooth(const FrameBuffer& frame, uint32_t pair) {
         BlendCoverage(frame, 4 * LineHeight, 4 * width, ShadowColour, 16, shadowTables, entry, false);
     }
 
-    Offsets offsets;
-    for (int32_t k = 0; k < EdgeWidth; ++k) offsets.push_back({k, 0});
-    const GlyphEntry& entry = layer(SmoothCharacter, TextColour, offsets);
+    const GlyphEntry& entry = layer(SmoothCharacter, TextColour, CharacterOffsets(EdgeWidth));
     BlendCoverage(frame, 4 * LineHeight, 4 * width, TextColour, levels, textTables, entry, true);
     JoinDirtyRect(GlyphX, GlyphY);
 }

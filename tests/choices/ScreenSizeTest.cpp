@@ -122,10 +122,11 @@ TEST_F(ScreenSizeTest, TinyAndHugeScreensClipEverything) {
 }
 
 // The same page at 800 x 600 as captured before the drawers followed the
-// screen size.
+// screen size (captured again once characters without an edge width were
+// drawn over their outline).
 TEST_F(ScreenSizeTest, UsualScreenDrawsTheSameBytesAsBefore) {
     Show(800, 600, TextAndPopup(800));
-    EXPECT_EQ(Fingerprint(m->Draw), 8169403837911961826u);
+    EXPECT_EQ(Fingerprint(m->Draw), 5286044235882571309u);
     Show(800, 600, SlotListScene());
-    EXPECT_EQ(Fingerprint(m->Draw), 6334268010660959979u);
+    EXPECT_EQ(Fingerprint(m->Draw), 15128785883914289267u);
 }

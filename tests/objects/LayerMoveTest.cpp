@@ -162,7 +162,10 @@ TEST_F(LayerMoveTest, FinishedMoveKeepsTheTextOverTheObject) {
     auto redPixels = [this] {
         int n = 0;
         for (int y = 40; y < 48; ++y)
-            for (int x = 100; x < 108; ++x) n += Pixel(x, y) >> 16 == 0xFF;
+            for (int x = 100; x < 108; ++x) {
+                const uint32_t p = Pixel(x, y);
+                n += p >> 16 == 0xFF && p != 0xFFFFFF;  // the red cel, not the white ink over it
+            }
         return n;
     };
     StartMove(3, 100);

@@ -238,10 +238,15 @@ TEST_F(GlyphTest, CellsAtTheFrameEdgeAreClipped) {
     SUCCEED();
 }
 
-TEST_F(GlyphTest, EdgeWidthZeroDrawsOnlyTheOutline) {
-    SetUpWindow(8, 0, kWhite, MakeColour(0, 0, 200));
-    Draw(kA, 10, 20, 1);
-    EXPECT_EQ(Pixel(10, 24), MakeColour(0, 0, 200)) << "no character copy over the outline";
+// A game without "N:" (edge width 0) still shows its characters in the text
+// colour over their outline, on both paths (they came out in the outline's
+// colour alone).
+TEST_F(GlyphTest, EdgeWidthZeroStillDrawsTheCharacterOverItsOutline) {
+    for (int plain : {1, 0}) {
+        SetUpWindow(8, 0, kWhite, MakeColour(0, 0, 200));
+        Draw(kA, 10, 20, plain);
+        EXPECT_EQ(Pixel(10, 24), kWhite) << "plain " << plain;
+    }
 }
 
 TEST_F(GlyphTest, RubyDrawsSmallPairsAboveTheCursor) {
