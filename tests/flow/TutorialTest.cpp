@@ -18,6 +18,10 @@ TEST_F(GameFolderTest, TheTutorialGamePlaysToItsEndingByClicks) {
     EXPECT_EQ(e.TextWin.FrameObject, e.Draw.Object(1));
     EXPECT_EQ(e.TextWin.FrameRect, (platform::Rect{20, 430, 780, 600}));
     bool choseRight = false, reachedEnding = false, frameShown = false, heroShown = false;
+    // Pages that wait in scene 0 after the answer: the door page, then the
+    // right door's own page.
+    int pagesAfterChoice = 0;
+    bool waited = false;
     int turns = 0;
     bool running = true;
     while (running && turns < 6000) {
@@ -25,6 +29,9 @@ TEST_F(GameFolderTest, TheTutorialGamePlaysToItsEndingByClicks) {
         running = app->LoopTurn();
         ++turns;
         if (e.CurrentScene == 1) reachedEnding = true;
+        const bool waits = e.TextWin.Page.PageWait != 0;
+        if (choseRight && e.CurrentScene == 0 && waits && !waited) ++pagesAfterChoice;
+        waited = waits;
         // The frame's picture stands on layer 6 once the room has faded in.
         const LayerEntry frame = e.Draw.FindEntry(2, 1);
         if (frame.Picture && frame.Layer == 6 && frame.X == 20 && frame.Y == 430 && frame.Visible == 1)
@@ -47,8 +54,10 @@ TEST_F(GameFolderTest, TheTutorialGamePlaysToItsEndingByClicks) {
     EXPECT_TRUE(heroShown);
     EXPECT_TRUE(choseRight);
     EXPECT_TRUE(reachedEnding);
+    EXPECT_EQ(pagesAfterChoice, 2) << "the right door's page shows before the ending";
     EXPECT_EQ(e.GetVariable(1), 2);
     EXPECT_EQ(app->ExitCode(), 0);
     ASSERT_EQ(backend->Boxes().size(), 1u) << backend->Boxes()[0].text;
     EXPECT_EQ(backend->Boxes()[0].text, "終了しますか？");
 }
+
