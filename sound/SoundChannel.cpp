@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sound/OggPcm.h"
 #include "sound/Sound.h"
 
 struct ChannelDecoder {
@@ -73,8 +74,7 @@ void SoundChannel::ReleaseDecoder() {
 
 long SoundChannel::ReadPcm(uint8_t* out, int64_t bytes) {
     if (!Decoder || bytes <= 0) return 0;
-    LastRead = ov_read(&Decoder->file, reinterpret_cast<char*>(out), int(std::min<int64_t>(bytes, ReadPiece)), 0, 2,
-                       1, &CurrentSection);
+    LastRead = ReadPcm16(&Decoder->file, out, int(std::min<int64_t>(bytes, ReadPiece)), &CurrentSection);
     return LastRead;
 }
 
