@@ -8,18 +8,9 @@
 
 #include "common/CpuDispatch.h"
 #include "compositor/CDraw.h"
+#include "compositor/GeometryRows.h"
 
 namespace {
-
-// Dim(p, c) = c + ((p - c) x 200 >> 8) per byte, written as
-// (p x 200 + c x 56) >> 8: the same value, within 16 bits, so it vectorises.
-inline uint8_t Dim(uint8_t p, uint8_t c) { return uint8_t(uint16_t(p * 200 + c * 56) >> 8); }
-void DimBytes(uint8_t* __restrict to, const uint8_t* __restrict p, const uint8_t* __restrict c, size_t n) {
-    for (size_t i = 0; i < n; ++i) to[i] = Dim(p[i], c[i]);
-}
-void DimInPlace(uint8_t* __restrict p, const uint8_t* __restrict c, size_t n) {
-    for (size_t i = 0; i < n; ++i) p[i] = Dim(p[i], c[i]);
-}
 
 // Pixel k of row := pixel base + offsets[k] where that is not negative,
 // else pixel k of fallback, for k in [k0, k1). Runs from one side are
@@ -84,16 +75,13 @@ static void FillBehind(uint8_t* to, const uint8_t* row, int32_t k0, int32_t k1, 
     const size_t a = size_t(k0) * 3, m = size_t(split) * 3, e = size_t(k1) * 3;
     if (split > k0) {
         if (copyPicture) std::memcpy(to + a, bgRow + a, m - a);
-        else if (to == row) DimInPlace(to + a, bgRow + a, m - a);
-        else DimBytes(to + a, row + a, bgRow + a, m - a);
+        else geometryrows::DimBytes(to + a, row + a, bgRow + a, m - a);
     }
-    if (to == row) DimInPlace(to + m, colourRow + m, e - m);
-    else DimBytes(to + m, row + m, colourRow + m, e - m);
+    geometryrows::DimBytes(to + m, row + m, colourRow + m, e - m);
 }
 
-// Rows without a source pixel are filled in place; other rows get their
-// fill in a spare row first, then each pixel moves from its source or from
-// that fill.
+// The pixels without a source are filled in place; the source column grows
+// with the column, so the covered ones are one span of the row.
 void CDraw::StepShrinkSwap() {
     const int32_t W = ScreenWidth, H = ScreenHeight;
     const int32_t s = ++TransitionStep;
@@ -109,8 +97,11 @@ void CDraw::StepShrinkSwap() {
         int64_t u = W / 2 + int64_t(z) * (k - W / 2);
         column[size_t(k)] = u >= 0 && u < W ? int32_t(u) * 3 : -1;
     }
+    int32_t first = 0;
+    while (first < W && column[size_t(first)] < 0) ++first;
+    int32_t end = first;
+    while (end < W && column[size_t(end)] >= 0) ++end;
     const std::vector<uint8_t> colourRow = ColourRow(BackgroundColour, W);
-    std::vector<uint8_t> behind(size_t(W) * 3);
     for (int32_t r = 0; r < H; ++r) {
         int64_t v = int64_t(z) * (r - H / 2) + H / 2;
         uint8_t* row = Pixels + size_t(r) * size_t(W) * 3;
@@ -120,8 +111,9 @@ void CDraw::StepShrinkSwap() {
             FillBehind(row, row, 0, W, bgRow, bgWidth, colourRow.data(), false);
             continue;
         }
-        FillBehind(behind.data(), row, 0, W, bgRow, bgWidth, colourRow.data(), false);
-        MoveRuns(row, 0, W, column.data(), src + size_t(v) * size_t(W) * 3, behind.data(), FinalPixel(source));
+        FillBehind(row, row, 0, first, bgRow, bgWidth, colourRow.data(), false);
+        FillBehind(row, row, end, W, bgRow, bgWidth, colourRow.data(), false);
+        MoveRuns(row, first, end, column.data(), src + size_t(v) * size_t(W) * 3, nullptr, FinalPixel(source));
     }
 }
 
@@ -387,18 +379,20 @@ void CDraw::StepMagnifySwap() {
     }
     const int32_t q = s < 16 ? s : 30 - s;
     const double z = 1.0 - q / 30.0;
-    const uint8_t* src = (s < 16 ? OutgoingSnapshot : IncomingSnapshot)->ColourPlane.data();
+    const std::vector<uint8_t>& plane = (s < 16 ? OutgoingSnapshot : IncomingSnapshot)->ColourPlane;
     std::vector<int32_t> column(static_cast<size_t>(W));
     for (int32_t k = 0; k < W; ++k)
         column[size_t(k)] = std::clamp(int32_t(std::trunc((k - W / 2) * z)) + W / 2, 0, W - 1) * 3;
+    const geometryrows::ScaledRow scaled = geometryrows::BuildScaledRow(column.data(), W);
     // Rows with the same source row are copies of the row below.
     int32_t previous = -1;
-    const uint8_t* guard = FinalPixel(s < 16 ? *OutgoingSnapshot : *IncomingSnapshot);
     for (int32_t r = 0; r < H; ++r) {
         const int32_t v = std::clamp(int32_t(std::trunc((r - H / 2) * z)) + H / 2, 0, H - 1);
         uint8_t* row = Pixels + size_t(r) * size_t(W) * 3;
         if (v == previous) std::memcpy(row, row - size_t(W) * 3, size_t(W) * 3);
-        else MoveRuns(row, 0, W, column.data(), src + size_t(v) * size_t(W) * 3, nullptr, guard);
+        else
+            geometryrows::CopyScaledRow(row, plane.data() + size_t(v) * size_t(W) * 3, plane.data() + plane.size(),
+                                        scaled);
         previous = v;
     }
 }
