@@ -38,6 +38,24 @@ void MoveRuns(uint8_t* row, int32_t k0, int32_t k1, const int32_t* offsets, cons
     }
 }
 
+// Pixel k of row := pixel base + offsets[k] + shift for k in [k0, k1), each
+// sum inside base's picture: four bytes at a time in ascending order, the
+// last pixel and a read of the guard three bytes. Each move first asks for
+// the line the same column reads `ahead` bytes further on, a few rows
+// later, so that the scattered loads from memory overlap the work.
+void GatherSpan(uint8_t* row, int32_t k0, int32_t k1, const int32_t* offsets, int32_t shift, const uint8_t* base,
+                const uint8_t* guard, ptrdiff_t ahead) {
+    if (k0 >= k1) return;
+    const uintptr_t early = reinterpret_cast<uintptr_t>(base) + uintptr_t(ahead);
+    for (int32_t k = k0; k + 1 < k1; ++k) {
+        const int32_t o = offsets[k] + shift;
+        __builtin_prefetch(reinterpret_cast<const void*>(early + uintptr_t(intptr_t(o))));
+        const uint8_t* p = base + o;
+        std::memcpy(row + size_t(k) * 3, p, p == guard ? 3 : 4);
+    }
+    std::memcpy(row + size_t(k1 - 1) * 3, base + (offsets[k1 - 1] + shift), 3);
+}
+
 const uint8_t* FinalPixel(const CPicture& p) { return p.ColourPlane.data() + p.ColourPlane.size() - 3; }
 
 // A row of the background colour, blue byte first.
@@ -178,6 +196,41 @@ VELAMOR_CLONES("avx2", "default") void RotatedSources(int32_t* __restrict offset
     }
 }
 
+// A row's source column or row at column k in the fast form: its integer
+// start plus the product's floor, moved to 0 where that gives -1 and the
+// product has a fraction.
+inline int32_t Coordinate(int32_t start, const FloorTable& f, int32_t k) {
+    const int32_t n = start + f.floor[size_t(k)];
+    return n + (-(n == -1) & f.bump[size_t(k)]);
+}
+
+// The first k in [lo, hi) where `holds` does, hi where it never does, for a
+// test that, once true, stays true as k grows; walked from k, the answer of
+// the row before, which moves little from row to row.
+template <typename Test>
+[[gnu::always_inline]] inline int32_t WalkTo(int32_t k, int32_t lo, int32_t hi, Test holds) {
+    k = std::clamp(k, lo, hi);
+    while (k > lo && holds(k - 1)) --k;
+    while (k < hi && !holds(k)) ++k;
+    return k;
+}
+
+// The columns [first, end) of [k0, k1) whose coordinate lies in [lo, hi),
+// for a coordinate that only grows, or only shrinks, as k grows; walked
+// from the span of the row before.
+struct ColumnSpan {
+    int32_t first, end;
+};
+template <typename Coordinate>
+[[gnu::always_inline]] inline ColumnSpan SpanWithin(ColumnSpan from, int32_t k0, int32_t k1, int32_t lo, int32_t hi, bool grows,
+                      Coordinate at) {
+    if (grows)
+        return {WalkTo(from.first, k0, k1, [&](int32_t k) { return at(k) >= lo; }),
+                WalkTo(from.end, k0, k1, [&](int32_t k) { return at(k) >= hi; })};
+    return {WalkTo(from.first, k0, k1, [&](int32_t k) { return at(k) < hi; }),
+            WalkTo(from.end, k0, k1, [&](int32_t k) { return at(k) < lo; })};
+}
+
 int32_t ClampedTrunc(double start, double product, int32_t limit) {
     return int32_t(std::min(std::max(start + product, -1.0), double(limit)));
 }
@@ -213,6 +266,16 @@ void CDraw::StepRotate() {
     for (int32_t k = 0; k < W; ++k)
         column[size_t(k)] = int32_t(uint32_t(fv.floor[size_t(k)]) * uint32_t(rowBytes) + uint32_t(fu.floor[size_t(k)]) * 3u);
     std::vector<int32_t> offset(static_cast<size_t>(W));
+    // The spans of source columns and rows of each half, row by row.
+    ColumnSpan left[2] = {}, right[2] = {};
+    // The byte offset of a row's (ustart, vstart).
+    auto startOffset = [&](int32_t r) {
+        const double y = r + 1 - halfH;
+        const int64_t u = int64_t(std::trunc(-halfW * c - y * n) + halfW);
+        const int64_t v = int64_t(std::trunc(-halfW * n + y * c) + halfH);
+        return (v * W + u) * 3;
+    };
+    constexpr int32_t kRowsAhead = 4;
     for (int32_t r = 0; r < H; ++r) {
         const double y = r + 1 - halfH;
         const double ustart = std::trunc(-halfW * c - y * n) + halfW;
@@ -229,19 +292,53 @@ void CDraw::StepRotate() {
             const int32_t v = ClampedTrunc(vstart, kn[size_t(k)], H);
             offset[size_t(k)] = bounds(k, u, v) ? (v * W + u) * 3 : -1;
         };
+        const size_t rowStart = size_t(r) * size_t(W) * 3;
+        uint8_t* row = Pixels + rowStart;
+        const uint8_t* inRow = in + rowStart;
         if (!exactIntegers) {
             for (int32_t k = 0; k < W; ++k) exact(k);
-        } else {
-            const int32_t iu = int32_t(ustart), iv = int32_t(vstart);
-            const int32_t base = int32_t((uint32_t(iv) * uint32_t(W) + uint32_t(iu)) * 3u);
-            const RowStart start{iu, iv, base, rowBytes, v0, v1};
-            RotatedSources(offset.data(), 0, halfW, 0, halfW, start, fu, fv, column.data());
-            RotatedSources(offset.data(), halfW, W, halfW, W, start, fu, fv, column.data());
-            for (int32_t k : fu.nearColumns) exact(k);
-            for (int32_t k : fv.nearColumns) exact(k);
+            MoveRuns(row, 0, W, offset.data(), out, inRow, FinalPixel(outgoing));
+            continue;
         }
-        const size_t rowStart = size_t(r) * size_t(W) * 3;
-        MoveRuns(Pixels + rowStart, 0, W, offset.data(), out, in + rowStart, FinalPixel(outgoing));
+        const int32_t iu = int32_t(ustart), iv = int32_t(vstart);
+        const int32_t base = int32_t((uint32_t(iv) * uint32_t(W) + uint32_t(iu)) * 3u);
+        const RowStart start{iu, iv, base, rowBytes, v0, v1};
+        const ptrdiff_t ahead = ptrdiff_t(startOffset(r + kRowsAhead) - startOffset(r));
+        // The source column follows the sign of c as k grows, the source
+        // row that of n, so the columns of a half whose source lies in their
+        // quadrant are one span; the others copy the new screen's row.
+        auto half = [&](int32_t k0, int32_t k1, int32_t u0, int32_t u1, ColumnSpan* spans) {
+            const ColumnSpan su = spans[0] =
+                SpanWithin(spans[0], k0, k1, u0, u1, c >= 0, [&](int32_t k) { return Coordinate(iu, fu, k); });
+            const ColumnSpan sv = spans[1] =
+                SpanWithin(spans[1], k0, k1, v0, v1, n >= 0, [&](int32_t k) { return Coordinate(iv, fv, k); });
+            const int32_t a = std::max(su.first, sv.first), b = std::max(a, std::min(su.end, sv.end));
+            std::memcpy(row + size_t(k0) * 3, inRow + size_t(k0) * 3, size_t(a - k0) * 3);
+            // Past the columns whose source column or row starts at -1 (moved
+            // to 0), each source lies at the row's start plus the column's
+            // offset; with a negative c or n, the whole span goes through
+            // the offsets.
+            int32_t plain = b;
+            if (c >= 0 && n >= 0) {
+                plain = a;
+                while (plain < b && (iu + fu.floor[size_t(plain)] < 0 || iv + fv.floor[size_t(plain)] < 0)) ++plain;
+            }
+            RotatedSources(offset.data(), a, plain, u0, u1, start, fu, fv, column.data());
+            GatherSpan(row, a, plain, offset.data(), 0, out, FinalPixel(outgoing), ahead);
+            GatherSpan(row, plain, b, column.data(), base, out, FinalPixel(outgoing), ahead);
+            std::memcpy(row + size_t(b) * 3, inRow + size_t(b) * 3, size_t(k1 - b) * 3);
+        };
+        half(0, halfW, 0, halfW, left);
+        half(halfW, W, halfW, W, right);
+        // Columns whose product lies near a whole number, again in the
+        // double form.
+        auto patch = [&](int32_t k) {
+            exact(k);
+            const int32_t o = offset[size_t(k)];
+            std::memcpy(row + size_t(k) * 3, o >= 0 ? out + o : inRow + size_t(k) * 3, 3);
+        };
+        for (int32_t k : fu.nearColumns) patch(k);
+        for (int32_t k : fv.nearColumns) patch(k);
     }
     TransitionStep += 5;
     if (TransitionStep >= TransitionSteps) {
