@@ -49,11 +49,32 @@ void GatherSpan(uint8_t* row, int32_t k0, int32_t k1, const int32_t* offsets, in
     const uintptr_t early = reinterpret_cast<uintptr_t>(base) + uintptr_t(ahead);
     for (int32_t k = k0; k + 1 < k1; ++k) {
         const int32_t o = offsets[k] + shift;
-        __builtin_prefetch(reinterpret_cast<const void*>(early + uintptr_t(intptr_t(o))));
+        if (ahead != 0) __builtin_prefetch(reinterpret_cast<const void*>(early + uintptr_t(intptr_t(o))));
         const uint8_t* p = base + o;
         std::memcpy(row + size_t(k) * 3, p, p == guard ? 3 : 4);
     }
     std::memcpy(row + size_t(k1 - 1) * 3, base + (offsets[k1 - 1] + shift), 3);
+}
+
+// Pixel k of row := pixel base + offsets[k] where that is not negative, for
+// k in [k0, k1); each run of other pixels is filled in place by fill(k, e).
+// A moved pixel before a filled one moves three bytes, so every fill reads
+// the row's own bytes.
+template <typename Fill>
+void MoveOrFill(uint8_t* row, int32_t k0, int32_t k1, const int32_t* offsets, const uint8_t* base,
+                const uint8_t* guard, Fill fill) {
+    int32_t k = k0;
+    while (k < k1) {
+        int32_t e = k;
+        if (offsets[k] < 0) {
+            while (e < k1 && offsets[e] < 0) ++e;
+            fill(k, e);
+        } else {
+            while (e < k1 && offsets[e] >= 0) ++e;
+            GatherSpan(row, k, e, offsets, 0, base, guard, 0);
+        }
+        k = e;
+    }
 }
 
 const uint8_t* FinalPixel(const CPicture& p) { return p.ColourPlane.data() + p.ColourPlane.size() - 3; }
@@ -379,15 +400,16 @@ double SweepFactor(int32_t W, int32_t Wd, int32_t q) {
 
 }  // namespace
 
-// offsets[k] for buffer row r and k in [k0, W) where every product
+// offsets[k] for buffer row r and k in [k0, k1) where every product
 // r x V(k) fits 32 bits. Built for AVX2 too, chosen at load time.
 VELAMOR_CLONES("avx2", "default") static void SweepOffsets(int32_t* __restrict offsets,
                                                                            const SweepColumns& t, int32_t k0,
-                                                                           int32_t W, int32_t H, int32_t r) {
+                                                                           int32_t k1, int32_t W, int32_t H,
+                                                                           int32_t r) {
     const double* __restrict scale = t.scale.data();
     const int32_t* __restrict rowOffset = t.offset.data();
     const int32_t* __restrict column = t.u.data();
-    for (int32_t k = k0; k < W; ++k) {
+    for (int32_t k = k0; k < k1; ++k) {
         const int32_t v = int32_t(r * scale[k]) + rowOffset[k];
         const int32_t u = column[k];
         const int32_t take = -((u >= 0) & (uint32_t(v) < uint32_t(H)));
@@ -397,9 +419,10 @@ VELAMOR_CLONES("avx2", "default") static void SweepOffsets(int32_t* __restrict o
 
 // Copies each buffer row from the sweep's source: column k takes source
 // row trunc(r x V(k)) + o(k) at column u(k); an uncovered pixel is dimmed
-// toward the background colour or copied from the background picture.
-// Columns from firstColumn on are redrawn: their fill goes to a spare row,
-// then each pixel moves from its source or from that fill.
+// toward the background colour or copied from the background picture, in
+// place. Columns from firstColumn on are redrawn. u grows with k, so the
+// columns with a source column are one span; outside it whole runs are
+// filled.
 static void DrawSweep(CDraw& d, const SweepColumns& t, const CPicture& source, int32_t firstColumn) {
     const int32_t W = d.ScreenWidth, H = d.ScreenHeight;
     if (firstColumn >= W) return;
@@ -409,21 +432,28 @@ static void DrawSweep(CDraw& d, const SweepColumns& t, const CPicture& source, i
     // 2^30 their sums with the row offsets fit too.
     const double largest = *std::max_element(t.scale.begin(), t.scale.end()) * double(H);
     const bool narrow = largest < 1073741824.0;
-    std::vector<uint8_t> behind(size_t(W) * 3);
+    int32_t first = firstColumn;
+    while (first < W && t.u[size_t(first)] < 0) ++first;
+    int32_t end = first;
+    while (end < W && t.u[size_t(end)] >= 0) ++end;
     std::vector<int32_t> offset(static_cast<size_t>(W));
     for (int32_t r = 0; r < H; ++r) {
         uint8_t* row = d.Pixels + size_t(r) * size_t(W) * 3;
         int32_t bgWidth = 0;
         const uint8_t* bgRow = BackgroundRow(d, r, bgWidth);
-        FillBehind(behind.data(), row, firstColumn, W, bgRow, bgWidth, colourRow.data(), true);
-        if (narrow) SweepOffsets(offset.data(), t, firstColumn, W, H, r);
+        auto fill = [&](int32_t k0, int32_t k1) {
+            FillBehind(row, row, k0, k1, bgRow, bgWidth, colourRow.data(), true);
+        };
+        fill(firstColumn, first);
+        fill(end, W);
+        if (narrow) SweepOffsets(offset.data(), t, first, end, W, H, r);
         else
-            for (int32_t k = firstColumn; k < W; ++k) {
+            for (int32_t k = first; k < end; ++k) {
                 const int64_t v = int64_t(r * t.scale[size_t(k)]) + t.offset[size_t(k)];
                 const int32_t u = t.u[size_t(k)];
                 offset[size_t(k)] = u >= 0 && v >= 0 && v < H ? (int32_t(v) * W + u) * 3 : -1;
             }
-        MoveRuns(row, firstColumn, W, offset.data(), src, behind.data(), FinalPixel(source));
+        MoveOrFill(row, first, end, offset.data(), src, FinalPixel(source), fill);
     }
 }
 
