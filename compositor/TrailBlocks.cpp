@@ -97,6 +97,8 @@ inline __m128i Trail16(__m128i b, __m128i s) {
 // half, so each half transposes its own piece. Only these functions use
 // AVX2; they run where the processor has it.
 [[gnu::target("avx2"), gnu::always_inline]] inline void Interleave2(const __m256i* a, __m256i* b) {
+    // Unrolled, so that the pieces stay in registers where they can.
+#pragma GCC unroll 8
     for (int i = 0; i < 8; ++i) {
         b[2 * i] = _mm256_unpacklo_epi8(a[i], a[i + 8]);
         b[2 * i + 1] = _mm256_unpackhi_epi8(a[i], a[i + 8]);
@@ -261,28 +263,42 @@ void RunRowsSideBySideAvx2(uint8_t* pixels, int32_t W, int32_t H, const RowProgr
             std::memcpy(&firsts[copy + from], first + base + from, rowBytes - from);
             std::memcpy(&seconds[copy + from], second + base + from, rowBytes - from);
         }
-        // Where lane i's pair q lies: in the row itself or in its copy.
-        auto at = [&](auto* plane, std::vector<uint8_t>& copy, int32_t i, size_t q) -> decltype(plane) {
-            if (!last && q < whole) return plane + size_t(r0 + i) * rowBytes + q * 32;
-            return &copy[size_t(i) * padded + q * 32];
-        };
+        // Where lane i's pairs lie: in the rows themselves, or in their
+        // copies (the last block, and the pairs past the rows' last whole
+        // one), picked once a pair.
+        uint8_t* written[2][kLanes];             // the rows, their copies
+        const uint8_t* read[2][3][kLanes];       // the rows and the two sources, their copies
+        for (int32_t i = 0; i < kLanes; ++i) {
+            const size_t base = size_t(r0 + std::min(i, n - 1)) * rowBytes, copy = size_t(i) * padded;
+            written[0][i] = pixels + base;
+            written[1][i] = &rows[copy];
+            const uint8_t* const planes[2][3] = {{pixels + base, first + base, second + base},
+                                                 {&rows[copy], &firsts[copy], &seconds[copy]}};
+            for (int c = 0; c < 2; ++c)
+                for (int plane = 0; plane < 3; ++plane) read[c][plane][i] = planes[c][plane];
+        }
+        const bool two = second != first;
         for (size_t q = 0; q < pairs; ++q) {
             // Sixteen rows of three pictures are more streams than the
             // processor follows by itself: each line is asked for ahead.
             if (!last && q % 2 == 0 && q + 8 < whole)
                 for (int32_t i = 0; i < kLanes; ++i) {
-                    const size_t ahead = size_t(r0 + i) * rowBytes + (q + 8) * 32;
-                    _mm_prefetch(reinterpret_cast<const char*>(pixels + ahead), _MM_HINT_T0);
-                    _mm_prefetch(reinterpret_cast<const char*>(first + ahead), _MM_HINT_T0);
-                    if (second != first) _mm_prefetch(reinterpret_cast<const char*>(second + ahead), _MM_HINT_T0);
+                    const size_t ahead = (q + 8) * 32;
+                    _mm_prefetch(reinterpret_cast<const char*>(read[0][0][i] + ahead), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char*>(read[0][1][i] + ahead), _MM_HINT_T0);
+                    if (two) _mm_prefetch(reinterpret_cast<const char*>(read[0][2][i] + ahead), _MM_HINT_T0);
                 }
+            const uint8_t* const(*at)[kLanes] = read[!last && q < whole ? 0 : 1];
+            const size_t o = q * 32;
             __m256i a[16], b[16];
-            const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&masks[q * 32]));
             for (int32_t i = 0; i < kLanes; ++i) {
-                a[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at(pixels, rows, i, q)));
-                const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at(first, firsts, i, q)));
-                const __m256i g = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at(second, seconds, i, q)));
-                b[i] = _mm256_blendv_epi8(f, g, m);
+                a[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at[0][i] + o));
+                b[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at[1][i] + o));
+            }
+            if (two) {
+                const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&masks[o]));
+                for (int32_t i = 0; i < kLanes; ++i)
+                    b[i] = _mm256_blendv_epi8(b[i], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at[2][i] + o)), m);
             }
             Transpose2(a);
             Transpose2(b);
@@ -302,8 +318,8 @@ void RunRowsSideBySideAvx2(uint8_t* pixels, int32_t W, int32_t H, const RowProgr
                 a[j] = _mm256_permute4x64_epi64(
                     _mm256_packus_epi16(lanes[q * 32 + size_t(j)], lanes[q * 32 + 16 + size_t(j)]), 0xD8);
             Transpose2(a);
-            for (int32_t i = 0; i < kLanes; ++i)
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(at(pixels, rows, i, q)), a[i]);
+            uint8_t* const* at = written[!last && q < whole ? 0 : 1];
+            for (int32_t i = 0; i < kLanes; ++i) _mm256_storeu_si256(reinterpret_cast<__m256i*>(at[i] + q * 32), a[i]);
         }
         for (int32_t i = 0; i < n; ++i) {
             const size_t base = size_t(r0 + i) * rowBytes;
@@ -347,6 +363,86 @@ void RunRowsOneByOne(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& pr
     }
 }
 
+namespace {
+
+// The moves batched: moves from consecutive columns by one distance with one
+// source (a trail run), or pixels blackened every other column.
+struct Segment {
+    int32_t from, count, d;
+    bool blacken, second;
+};
+
+std::vector<Segment> Segments(const RowProgram& program, int32_t W) {
+    std::vector<uint8_t> second(size_t(W), 0);
+    for (const SourceRun& run : program.sources)
+        if (run.second) std::fill(second.begin() + run.k0, second.begin() + run.k1, uint8_t(1));
+    std::vector<Segment> segments;
+    for (const Move& m : program.moves) {
+        if (!segments.empty()) {
+            Segment& b = segments.back();
+            if (m.blacken && b.blacken && m.to == b.from + 2 * b.count) {
+                ++b.count;
+                continue;
+            }
+            if (!m.blacken && !b.blacken && m.from == b.from + b.count && m.to - m.from == b.d &&
+                (second[size_t(m.from)] != 0) == b.second) {
+                ++b.count;
+                continue;
+            }
+        }
+        if (m.blacken) segments.push_back({m.to, 1, 0, true, false});
+        else segments.push_back({m.from, 1, m.to - m.from, false, second[size_t(m.from)] != 0});
+    }
+    return segments;
+}
+
+// Whether the segments run faster along the rows than 16 rows side by side:
+// a rough cost a row in cycles, a set-up a segment and per byte by the
+// distance, as the loops of WaveRows go (a push to the left streams, one to
+// the right waits on what it wrote, the shorter the longer), against the
+// ~3000 a row side by side takes with its transposes (both measured on the
+// ripples' programs).
+bool FasterAlongRows(const std::vector<Segment>& segments) {
+    double cycles = 0;
+    for (const Segment& g : segments) {
+        const int32_t gap = 3 * g.d;
+        const double perByte = g.blacken ? 0.3
+                               : gap <= 0 ? 0.15
+                               : gap < int32_t(waverows::kSteppedGap) ? 2.0
+                               : gap < 16 ? 1.0
+                               : gap < 32 ? 0.5
+                                          : 0.3;
+        cycles += 40 + perByte * 3 * g.count;
+    }
+    return cycles < 3000;
+}
+
+}  // namespace
+
+void RunRowsAlong(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program, const uint8_t* first,
+                  const uint8_t* second) {
+    const std::vector<Segment> segments = Segments(program, W);
+    const size_t rowBytes = size_t(W) * 3;
+    // Four rows at a time, their loops interleaved: no row reads another,
+    // and the black pixels rows give each other are set before the rows
+    // they fall in run, or after the rows they fall in ran, as one by one.
+    for (int32_t r0 = 0; r0 < H; r0 += 4) {
+        const int32_t n = std::min(4, H - r0);
+        const size_t base = size_t(r0) * rowBytes;
+        BlackenOthers(pixels, W, program, r0, n, true);
+        for (const Segment& g : segments) {
+            if (g.blacken) {
+                for (int32_t i = 0; i < n; ++i)
+                    waverows::BlackenEveryOther(pixels + base + size_t(i) * rowBytes, W, g.from, g.count);
+                continue;
+            }
+            const uint8_t* source = (g.second ? second : first) + base;
+            waverows::TrailRunRows(pixels + base, source, rowBytes, n, g.from, g.from + g.count, g.d);
+        }
+        BlackenOthers(pixels, W, program, r0, n, false);
+    }
+}
+
 void RowProgram::AddSource(int32_t k, bool second) {
     if (!sources.empty() && sources.back().k1 == k && sources.back().second == second) ++sources.back().k1;
     else sources.push_back({k, k + 1, second});
@@ -368,6 +464,8 @@ void RunRowsWith(bool avx2, uint8_t* pixels, int32_t W, int32_t H, const RowProg
 
 void RunRows(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program, const uint8_t* first,
              const uint8_t* second) {
+    if (W <= 0 || H <= 0) return;
+    if (FasterAlongRows(Segments(program, W))) return RunRowsAlong(pixels, W, H, program, first, second);
 #if defined(VELAMOR_TRAIL_AVX2)
     static const bool avx2 = waverows::HasAvx2();
 #else
