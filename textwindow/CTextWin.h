@@ -292,7 +292,8 @@ private:
     void HalveCell(const FrameBuffer& frame);
     void BuildMask(uint32_t ink, GlyphEntry& entry) const;
     void BlendGradient(const FrameBuffer& frame, int32_t height, int32_t width, uint32_t colour,
-                       const GlyphEntry& entry, bool gradient) const;
+                       const GlyphEntry& entry, bool gradient, const GlyphEntry* under = nullptr,
+                       uint32_t underColour = 0) const;
     void CountCoverage(uint32_t ink, GlyphEntry& entry) const;
     void BlendCoverage(const FrameBuffer& frame, int32_t rows, int32_t columns, uint32_t colour, int32_t levels,
                        const ColourTable* tables, const GlyphEntry& entry, bool gradient) const;

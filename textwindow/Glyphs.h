@@ -18,7 +18,16 @@ int GlyphClass(uint32_t code);
 struct GlyphEntry {
     std::vector<uint8_t> pixels;
     uint32_t code = 0;
+    // Plain cells: per row, the [first, last + 1) columns of its ink, and a
+    // byte mask over the cell's channel bytes (0xFF on ink), so a draw blends
+    // a row 16 bytes at a time instead of testing every pixel.
+    std::vector<std::array<int32_t, 2>> inkSpans;
+    std::vector<uint8_t> inkBytes;
 };
+
+// Fills the entry's spans and byte masks from its pixels (rows of width
+// bytes, 1 is ink).
+void IndexInk(GlyphEntry& entry, int32_t width, int32_t rows);
 
 // Cached cells keyed by character code, the most recently used first; a
 // code is found through a hash of the list's nodes.

@@ -374,3 +374,75 @@ TEST_F(GlyphTest, SmoothBlendMatchesTheReferenceForEveryCoverage) {
         ASSERT_TRUE(std::equal(expected.begin(), expected.end(), f.bits)) << "size " << c.size << " at " << c.x;
     }
 }
+
+namespace {
+
+// The plain blend as first written, kept as the reference: every ink pixel
+// of the cell inside the frame takes its row's colour (the gradient's shade,
+// white above it, or the layer's colour).
+void ReferenceMask(const CTextWin& w, const FrameBuffer& frame, int32_t x0, int32_t y0, uint32_t colour,
+                   const GlyphEntry& entry, bool gradient) {
+    const int32_t width = w.EdgeWidth + w.CellWidth;
+    const bool graded = gradient && colour != kWhite;
+    const int32_t count = graded ? int32_t(w.LineHeight * 0.8) : 0;
+    ReferenceGradient shade(colour, count);
+    for (int32_t row = 0; row < w.LineHeight; ++row) {
+        const uint32_t shadeColour = MakeColour(shade.current[2], shade.current[1], shade.current[0]);
+        const uint32_t rowColour = !graded ? colour : row < count ? shadeColour : kWhite;
+        if (graded) shade.Advance();
+        const int32_t y = y0 + w.LineHeight - 1 - row;
+        for (int32_t col = 0; col < width; ++col) {
+            const int32_t x = x0 + col;
+            if (entry.pixels[size_t(row * width + col)] != 1 || !frame.Contains(x, y)) continue;
+            uint8_t* px = frame.At(x, y);
+            px[0] = BlueOf(rowColour);
+            px[1] = GreenOf(rowColour);
+            px[2] = RedOf(rowColour);
+        }
+    }
+}
+
+}  // namespace
+
+// Plain characters (speckled: runs of ink of every length and gaps) over a
+// noisy background, for outline, drop shadow and none, graded and white
+// text, at several sizes and cut by every edge of the frame, match the
+// reference byte for byte.
+TEST_F(GlyphTest, PlainBlendMatchesTheReference) {
+    struct Case {
+        int size, edge;
+        uint32_t text, shadow;
+        int outline, shadowed;
+        int x, y;
+    } cases[] = {
+        {24, 2, kWhite, MakeColour(0, 0, 0), 1, 0, 100, 100},
+        {24, 2, MakeColour(10, 200, 30), MakeColour(5, 60, 90), 0, 1, 300, 200},
+        {16, 1, MakeColour(90, 20, 250), MakeColour(200, 200, 0), 1, 0, -9, -7},
+        {32, 3, MakeColour(0, 0, 0), MakeColour(255, 255, 255), 0, 1, 790, 590},
+        {20, 0, MakeColour(1, 2, 3), MakeColour(250, 1, 128), 1, 0, -3, 585},
+        {40, 2, MakeColour(128, 64, 32), 0, 0, 0, 780, -20},
+        {9, 1, kWhite, MakeColour(7, 7, 7), 0, 1, 795, 300},
+    };
+    for (bool speckles : {true, false})
+        for (const Case& c : cases) {
+            speckled = speckles;
+            fullHeight = !speckles;
+            SetUpWindow(c.size, c.edge, c.text, c.shadow);
+            win.Outline = c.outline;
+            win.DropShadow = c.shadowed;
+            const FrameBuffer& f = frame.View();
+            uint32_t seed = uint32_t(c.size * 17 + c.y);
+            for (uint8_t* p = f.bits; p < f.bits + size_t(f.stride) * size_t(f.height); ++p)
+                *p = uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
+            std::vector<uint8_t> expected(f.bits, f.bits + size_t(f.stride) * size_t(f.height));
+            Draw(kA, c.x, c.y, 1);
+            FrameBuffer ref = f;
+            ref.bits = expected.data();
+            if (c.outline || c.shadowed)
+                ReferenceMask(win, ref, c.x, c.y, c.shadow,
+                              win.Cache(c.outline ? PlainOutline : PlainShadow).Front(), false);
+            ReferenceMask(win, ref, c.x, c.y, c.text, win.Cache(PlainCharacter).Front(), true);
+            ASSERT_TRUE(std::equal(expected.begin(), expected.end(), f.bits))
+                << "size " << c.size << " at " << c.x << "," << c.y << " speckled " << speckles;
+        }
+}
