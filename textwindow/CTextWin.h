@@ -121,7 +121,12 @@ public:
     // The message window's transparency for the pictures of both frame maps.
     void SetFrameMapAlpha(uint8_t alpha);
     // The choice windows' pictures "P:", "S:", "US:"; a missing one stays null.
+    // The pop-up's frame "P:" is loaded now (set-up cuts it); the slot
+    // pictures "S:" and "US:" at their first use (LoadSlotPictures), which
+    // keeps their decoding out of the start-up.
     void LoadChoicePictures(LZW& lzw, const SystemDefinitions& defs);
+    // Loads the slot pictures the first time it is called after set-up.
+    void LoadSlotPictures();
     // WaitMarkAnimation := the cached animation of "C:" (null when none).
     void LoadWaitMark(LZW& lzw, const SystemDefinitions& defs);
     CAnimation* WaitMarkAnimation = nullptr;
@@ -299,6 +304,9 @@ private:
                        const ColourTable* tables, const GlyphEntry& entry, bool gradient) const;
 
     std::array<ClassFonts, 3> classFonts_;
+    // Until the slot pictures are loaded: where from, and the set-up's numbers.
+    LZW* slotPictureSource_ = nullptr;
+    std::array<int32_t, 2> slotPictureNumbers_{};
     std::unique_ptr<platform::Font> rubyFont_;
     std::array<GlyphCache, GlyphLayerCount> caches_;
 
