@@ -320,5 +320,10 @@ private:
     };
     const std::array<ComposedTable, 3>& GradedRow(uint32_t colour, int32_t count, int32_t rows, int32_t row) const;
     mutable std::array<ComposedChannels, 2> composed_;
+    // The plain path's gradient rows as colour byte patterns, for the last
+    // colour and height.
+    const std::vector<GlyphPhases>& GradedPhases(uint32_t colour, int32_t height) const;
+    mutable std::pair<uint32_t, int32_t> gradedPhasesKey_{0, -1};
+    mutable std::vector<GlyphPhases> gradedPhases_;
     mutable std::vector<GradedTables> graded_;
 };

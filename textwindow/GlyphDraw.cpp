@@ -44,33 +44,25 @@ void Put(uint8_t* px, uint32_t colour) {
     px[2] = RedOf(colour);
 }
 
-// A colour's bytes (blue, green, red) over and over: Phase[p] holds the 8
+// A colour's bytes (blue, green, red) over and over: phase p holds the 8
 // bytes that start with channel p, so the 8 bytes at offset o of a run of
-// pixels are Phase[o % 3]; Wide[p] the 16 bytes that start with channel p.
-struct ColourPattern {
-    explicit ColourPattern(uint32_t colour) {
-        const uint8_t c[5] = {BlueOf(colour), GreenOf(colour), RedOf(colour), BlueOf(colour), GreenOf(colour)};
-        for (size_t p = 0; p < 3; ++p) {
-            if constexpr (std::endian::native == std::endian::little) {
-                // Three channel bytes repeated by a multiply (no carries: each under 2^24).
-                const uint64_t v = c[p] | uint64_t(c[p + 1]) << 8 | uint64_t(c[p + 2]) << 16;
-                Phase[p] = v * 0x0001000001000001u;
-            } else {
-                uint8_t bytes[8];
-                for (size_t i = 0; i < 8; ++i) bytes[i] = c[(p + i) % 3];
-                std::memcpy(&Phase[p], bytes, 8);
-            }
+// pixels are phase o % 3.
+GlyphPhases PhasesOf(uint32_t colour) {
+    const uint8_t c[5] = {BlueOf(colour), GreenOf(colour), RedOf(colour), BlueOf(colour), GreenOf(colour)};
+    GlyphPhases phases{};
+    for (size_t p = 0; p < 3; ++p) {
+        if constexpr (std::endian::native == std::endian::little) {
+            // Three channel bytes repeated by a multiply (no carries: each under 2^24).
+            const uint64_t v = c[p] | uint64_t(c[p + 1]) << 8 | uint64_t(c[p + 2]) << 16;
+            phases[p] = v * 0x0001000001000001u;
+        } else {
+            uint8_t bytes[8];
+            for (size_t i = 0; i < 8; ++i) bytes[i] = c[(p + i) % 3];
+            std::memcpy(&phases[p], bytes, 8);
         }
-#if defined(__SSE2__)
-        // Bytes 8..15 from channel p are phase (p + 8) % 3 = (p + 2) % 3.
-        for (size_t p = 0; p < 3; ++p) Wide[p] = _mm_set_epi64x(int64_t(Phase[(p + 2) % 3]), int64_t(Phase[p]));
-#endif
     }
-    uint64_t Phase[3];
-#if defined(__SSE2__)
-    __m128i Wide[3];
-#endif
-};
+    return phases;
+}
 
 // Bytes of `old` where the mask is clear, of the colour where it is set.
 inline uint64_t Select(uint64_t old, uint64_t mask, uint64_t colour) { return (old & ~mask) | (colour & mask); }
@@ -80,7 +72,7 @@ inline uint64_t Select(uint64_t old, uint64_t mask, uint64_t colour) { return (o
 struct InkRow {
     const uint8_t* ink;
     const uint8_t* mask;
-    const ColourPattern* colour;
+    const GlyphPhases* colour;
 };
 
 // The ink pixels of n pixels from px take the colour of each layer in
@@ -96,10 +88,17 @@ void PutInk(uint8_t* px, const std::array<InkRow, N>& layers, int32_t n) {
 #if defined(__SSE2__)
     if (bytes >= 16) {
         auto load = [](const uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+        // The 16 bytes from channel p: phase p, then phase (p + 8) % 3.
+        __m128i wide[N][3];
+        for (size_t i = 0; i < N; ++i)
+            for (size_t p = 0; p < 3; ++p) {
+                const GlyphPhases& q = *layers[i].colour;
+                wide[i][p] = _mm_set_epi64x(int64_t(q[(p + 2) % 3]), int64_t(q[p]));
+            }
         auto blend = [&](size_t o, __m128i v, size_t phase) {
-            for (const InkRow& l : layers) {
-                const __m128i keep = load(l.mask + o);
-                v = _mm_or_si128(_mm_andnot_si128(keep, v), _mm_and_si128(keep, l.colour->Wide[phase]));
+            for (size_t i = 0; i < N; ++i) {
+                const __m128i keep = load(layers[i].mask + o);
+                v = _mm_or_si128(_mm_andnot_si128(keep, v), _mm_and_si128(keep, wide[i][phase]));
             }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(px + o), v);
         };
@@ -125,7 +124,7 @@ void PutInk(uint8_t* px, const std::array<InkRow, N>& layers, int32_t n) {
     if (bytes >= 8) {
         // 8 bytes a step: the phase moves on by 8 % 3 = 2, and 3n - 8 is phase 1.
         auto blend8 = [&](size_t o, uint64_t v, size_t phase) {
-            for (const InkRow& l : layers) v = Select(v, load8(l.mask + o), l.colour->Phase[phase]);
+            for (const InkRow& l : layers) v = Select(v, load8(l.mask + o), (*l.colour)[phase]);
             std::memcpy(px + o, &v, 8);
         };
         const uint64_t last = load8(px + bytes - 8);
@@ -136,7 +135,7 @@ void PutInk(uint8_t* px, const std::array<InkRow, N>& layers, int32_t n) {
     }
     for (const InkRow& l : layers)
         for (int32_t col = 0; col < n; ++col)
-            if (l.ink[col] == 1) std::memcpy(px + ptrdiff_t(col) * 3, l.colour->Phase, 3);
+            if (l.ink[col] == 1) std::memcpy(px + ptrdiff_t(col) * 3, l.colour->data(), 3);
 }
 
 uint8_t ClampByte(float v) { return v <= 0.0f ? 0 : v >= 255.0f ? 255 : uint8_t(v); }
@@ -301,22 +300,34 @@ void CTextWin::BuildMask(uint32_t ink, GlyphEntry& entry) const {
     IndexInk(entry, width, LineHeight);
 }
 
+// The gradient's colour of every row of a graded layer (white above it),
+// kept for the last colour and height.
+const std::vector<GlyphPhases>& CTextWin::GradedPhases(uint32_t colour, int32_t height) const {
+    if (gradedPhasesKey_ != std::pair{colour, height}) {
+        gradedPhasesKey_ = {colour, height};
+        gradedPhases_.clear();
+        Gradient ramp(colour, int32_t(height * 0.8));
+        for (int32_t row = 0; row < height; ++row) {
+            gradedPhases_.push_back(PhasesOf(ramp.InGradient(row) ? ramp.Colour() : kWhite));
+            ramp.Advance();
+        }
+    }
+    return gradedPhases_;
+}
+
 // Each row's ink, clipped to the frame, takes the row's colour. An outline
 // or shadow under the layer (same cell) is blended first in the same pass.
 void CTextWin::BlendGradient(const FrameBuffer& frame, int32_t height, int32_t width, uint32_t colour,
                              const GlyphEntry& entry, bool gradient, const GlyphEntry* under,
                              uint32_t underColour) const {
     const bool graded = gradient && colour != kWhite;
-    Gradient ramp(colour, graded ? int32_t(height * 0.8) : 0);
     if (!frame.bits || entry.inkSpans.size() < size_t(height) || (under && under->inkSpans.size() < size_t(height)))
         return;
     // The columns inside the frame.
     const int32_t c0 = std::max(0, -GlyphX), c1 = std::min(width, frame.width - GlyphX);
-    ColourPattern pattern(colour);
-    const ColourPattern underPattern(underColour);
+    const GlyphPhases plain = PhasesOf(colour), underPhases = PhasesOf(underColour);
+    const GlyphPhases* rowPhases = graded ? GradedPhases(colour, height).data() : nullptr;
     for (int32_t row = 0; row < height; ++row) {
-        const uint32_t rowColour = !graded ? colour : ramp.InGradient(row) ? ramp.Colour() : kWhite;
-        if (graded) ramp.Advance();
         const int32_t y = GlyphY + LineHeight - 1 - row;
         auto span = entry.inkSpans[size_t(row)];
         if (under) {
@@ -326,12 +337,11 @@ void CTextWin::BlendGradient(const FrameBuffer& frame, int32_t height, int32_t w
         }
         const int32_t s = std::max(span[0], c0), e = std::min(span[1], c1);
         if (y < 0 || y >= frame.height || s >= e) continue;
-        if (graded) pattern = ColourPattern(rowColour);
         const size_t at = size_t(row) * size_t(width) + size_t(s);
-        const InkRow top{entry.pixels.data() + at, entry.inkBytes.data() + at * 3, &pattern};
+        const InkRow top{entry.pixels.data() + at, entry.inkBytes.data() + at * 3, graded ? &rowPhases[row] : &plain};
         uint8_t* px = frame.At(GlyphX + s, y);
         if (under)
-            PutInk(px, std::array{InkRow{under->pixels.data() + at, under->inkBytes.data() + at * 3, &underPattern}, top},
+            PutInk(px, std::array{InkRow{under->pixels.data() + at, under->inkBytes.data() + at * 3, &underPhases}, top},
                    e - s);
         else
             PutInk(px, std::array{top}, e - s);

@@ -95,6 +95,10 @@ private:
     std::array<ComposedTable, 3> composed_{};
 };
 
+// A colour's blue, green, red bytes repeated, as 8 bytes starting with
+// channel 0, 1 and 2 (textwindow/GlyphDraw.cpp).
+using GlyphPhases = std::array<uint64_t, 3>;
+
 // Colours are 0x00BBGGRR.
 constexpr uint32_t MakeColour(uint8_t r, uint8_t g, uint8_t b) {
     return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
