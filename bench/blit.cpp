@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archives/LZW.h"
+#include "bench/BenchScreens.h"
 #include "compositor/CDraw.h"
 
 // The compositor's hot loops on an 800 x 600 back buffer, each beside a
@@ -133,6 +134,19 @@ void Commit(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * W * H * 3);
 }
 
+// One mosaic step (its block size from the step, argument 0-18) through
+// white, without ending the run.
+void MosaicStep(benchmark::State& state) {
+    bench::Screens s(10);
+    for (auto _ : state) {
+        s.draw.TransitionStep = int32_t(state.range(0));
+        s.draw.TransitionSteps = 100;
+        s.draw.StepMosaic(255);
+        benchmark::DoNotOptimize(s.draw.Pixels);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * W * H * 3);
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(Memcpy, full_screen, size_t(W) * H * 3);
@@ -152,3 +166,4 @@ BENCHMARK_CAPTURE(Sprite, realistic_mix_multiply, 1, BlendMultiply);
 BENCHMARK_CAPTURE(Memcpy, area_200x300, size_t(200) * 300 * 3);
 BENCHMARK(RedrawArea);
 BENCHMARK(Commit);
+BENCHMARK(MosaicStep)->DenseRange(0, 18);

@@ -1,7 +1,10 @@
 #include "compositor/TrailBlocks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#include "compositor/WaveRows.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,7 +19,7 @@ namespace trailblocks {
 
 namespace {
 
-inline uint8_t Trail(uint8_t b, uint8_t s) { return uint8_t(uint16_t(b * 200 + s * 56) >> 8); }
+using waverows::Trail;
 
 // A row's source pixels: the first or the second picture's, by runs.
 void SourceRow(uint8_t* to, const RowProgram& program, const uint8_t* first, const uint8_t* second, int32_t) {
@@ -93,11 +96,6 @@ inline __m128i Trail16(__m128i b, __m128i s) {
 // Two pieces at a time with AVX2: its unpacks work within each 128-bit
 // half, so each half transposes its own piece. Only these functions use
 // AVX2; they run where the processor has it.
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 [[gnu::target("avx2"), gnu::always_inline]] inline void Interleave2(const __m256i* a, __m256i* b) {
     for (int i = 0; i < 8; ++i) {
         b[2 * i] = _mm256_unpacklo_epi8(a[i], a[i + 8]);
@@ -112,40 +110,6 @@ bool HasAvx2() {
     Interleave2(b, a);
 }
 
-// Pieces p and p + 1 of 16 whole rows from `at` (row i at at + i x
-// rowBytes) into their lanes, the sources picked by the mask.
-[[gnu::target("avx2")]] void LoadPair(const uint8_t* pixels, const uint8_t* first, const uint8_t* second,
-                                      size_t rowBytes, size_t at, const uint8_t* mask, __m128i* lanes,
-                                      __m128i* sourceLanes) {
-    __m256i a[16], b[16];
-    const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask));
-    for (int i = 0; i < 16; ++i) {
-        const size_t o = at + size_t(i) * rowBytes;
-        a[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + o));
-        const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + o));
-        const __m256i g = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second + o));
-        b[i] = _mm256_or_si256(_mm256_andnot_si256(m, f), _mm256_and_si256(m, g));
-    }
-    Transpose2(a);
-    Transpose2(b);
-    for (int j = 0; j < 16; ++j) {
-        lanes[j] = _mm256_castsi256_si128(a[j]);
-        lanes[16 + j] = _mm256_extracti128_si256(a[j], 1);
-        sourceLanes[j] = _mm256_castsi256_si128(b[j]);
-        sourceLanes[16 + j] = _mm256_extracti128_si256(b[j], 1);
-    }
-}
-
-// The lanes of pieces p and p + 1 back into 16 whole rows.
-[[gnu::target("avx2")]] void StorePair(uint8_t* pixels, size_t rowBytes, size_t at, const __m128i* lanes) {
-    __m256i a[16];
-    for (int j = 0; j < 16; ++j) a[j] = _mm256_inserti128_si256(_mm256_castsi128_si256(lanes[j]), lanes[16 + j], 1);
-    Transpose2(a);
-    for (int i = 0; i < 16; ++i)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + at + size_t(i) * rowBytes), a[i]);
-}
-#else
-bool HasAvx2() { return false; }
 #endif
 
 // The moves on 16 lanes: lanes[b] holds byte b of the 16 rows.
@@ -184,7 +148,6 @@ void RunRowsSideBySide(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& 
     __m128i* sourceLanes = &sourceStore[0].v;
     std::vector<uint8_t> rows(padded * kLanes, 0), sources(padded * kLanes, 0), firsts(padded * kLanes, 0),
         seconds(padded * kLanes, 0);
-    const bool pair = HasAvx2();
     for (int32_t r0 = 0; r0 < H; r0 += kLanes) {
         const int32_t n = std::min(kLanes, H - r0);
         const bool last = r0 + kLanes >= H;
@@ -211,12 +174,6 @@ void RunRowsSideBySide(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& 
                     _mm_prefetch(reinterpret_cast<const char*>(first + ahead), _MM_HINT_T0);
                     if (second != first) _mm_prefetch(reinterpret_cast<const char*>(second + ahead), _MM_HINT_T0);
                 }
-            if (pair && !last && p + 2 < pieces) {
-                LoadPair(pixels, first, second, rowBytes, size_t(r0) * rowBytes + p * 16, &masks[p * 16],
-                         &lanes[p * 16], &sourceLanes[p * 16]);
-                ++p;
-                continue;
-            }
             __m128i a[16], b[16];
             const __m128i mask = Load16(&masks[p * 16]);
             for (int32_t i = 0; i < kLanes; ++i) {
@@ -232,11 +189,6 @@ void RunRowsSideBySide(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& 
         }
         MoveLanes(lanes, sourceLanes, program);
         for (size_t p = 0; p < pieces; ++p) {
-            if (pair && !last && p + 2 < pieces) {
-                StorePair(pixels, rowBytes, size_t(r0) * rowBytes + p * 16, &lanes[p * 16]);
-                ++p;
-                continue;
-            }
             __m128i a[16];
             std::copy(&lanes[p * 16], &lanes[p * 16] + 16, a);
             Transpose16(a);
@@ -250,6 +202,124 @@ void RunRowsSideBySide(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& 
         BlackenOthers(pixels, W, program, r0, n, false);
     }
 }
+
+#if defined(VELAMOR_TRAIL_AVX2)
+
+#ifdef __clang__
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+// With AVX2 a row block's lanes are 16-bit words, 16 rows in one vector a
+// byte place, so a move blends in one multiply: Trail(b, s) = b + (56 x (s -
+// b) >> 8) = b + the high half of (s - b) x (56 << 8), rounding down alike.
+// The sources stay bytes, widened as they are read.
+inline __m256i TrailWords(__m256i b, __m128i s, __m256i w) {
+    return _mm256_add_epi16(b, _mm256_mulhi_epi16(_mm256_sub_epi16(_mm256_cvtepu8_epi16(s), b), w));
+}
+
+void MoveWordLanes(__m256i* v, const __m128i* s, const RowProgram& program) {
+    const __m256i w = _mm256_set1_epi16(56 << 8);
+    for (const Move& m : program.moves) {
+        const size_t from = size_t(m.from) * 3, to = size_t(m.to) * 3;
+        if (m.blacken) {
+            v[to] = v[to + 1] = v[to + 2] = _mm256_setzero_si256();
+            continue;
+        }
+        const __m256i b0 = v[from], b1 = v[from + 1], b2 = v[from + 2];
+        v[to] = TrailWords(b0, s[from], w);
+        v[to + 1] = TrailWords(b1, s[from + 1], w);
+        v[to + 2] = TrailWords(b2, s[from + 2], w);
+    }
+}
+
+// As RunRowsSideBySide, two 16-byte pieces at a time (each 128-bit half
+// transposes its own): rows are read whole up to their last 32 bytes; the
+// rest, and the block holding the last row, through copies padded to 32.
+void RunRowsSideBySideAvx2(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program, const uint8_t* first,
+                           const uint8_t* second) {
+    const size_t rowBytes = size_t(W) * 3, padded = (rowBytes + 31) / 32 * 32, pairs = padded / 32;
+    const size_t whole = rowBytes / 32;  // pairs inside the row
+    std::vector<uint8_t> masks(padded, 0);
+    for (const SourceRun& run : program.sources)
+        if (run.second) std::memset(&masks[size_t(run.k0) * 3], 0xFF, size_t(run.k1 - run.k0) * 3);
+    // The lanes in one buffer, aligned by hand to 32 bytes.
+    std::vector<uint8_t> store(padded * (32 + 16) + 32);
+    __m256i* lanes = reinterpret_cast<__m256i*>((reinterpret_cast<uintptr_t>(store.data()) + 31) & ~uintptr_t(31));
+    __m128i* sourceLanes = reinterpret_cast<__m128i*>(lanes + padded);
+    std::vector<uint8_t> rows(padded * kLanes, 0), firsts(padded * kLanes, 0), seconds(padded * kLanes, 0);
+    for (int32_t r0 = 0; r0 < H; r0 += kLanes) {
+        const int32_t n = std::min(kLanes, H - r0);
+        const bool last = r0 + kLanes >= H;
+        const size_t from = last ? 0 : whole * 32;  // the bytes of each row taken through the copies
+        BlackenOthers(pixels, W, program, r0, n, true);
+        for (int32_t i = 0; i < n; ++i) {
+            const size_t base = size_t(r0 + i) * rowBytes, copy = size_t(i) * padded;
+            std::memcpy(&rows[copy + from], pixels + base + from, rowBytes - from);
+            std::memcpy(&firsts[copy + from], first + base + from, rowBytes - from);
+            std::memcpy(&seconds[copy + from], second + base + from, rowBytes - from);
+        }
+        // Where lane i's pair q lies: in the row itself or in its copy.
+        auto at = [&](auto* plane, std::vector<uint8_t>& copy, int32_t i, size_t q) -> decltype(plane) {
+            if (!last && q < whole) return plane + size_t(r0 + i) * rowBytes + q * 32;
+            return &copy[size_t(i) * padded + q * 32];
+        };
+        for (size_t q = 0; q < pairs; ++q) {
+            // Sixteen rows of three pictures are more streams than the
+            // processor follows by itself: each line is asked for ahead.
+            if (!last && q % 2 == 0 && q + 8 < whole)
+                for (int32_t i = 0; i < kLanes; ++i) {
+                    const size_t ahead = size_t(r0 + i) * rowBytes + (q + 8) * 32;
+                    _mm_prefetch(reinterpret_cast<const char*>(pixels + ahead), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char*>(first + ahead), _MM_HINT_T0);
+                    if (second != first) _mm_prefetch(reinterpret_cast<const char*>(second + ahead), _MM_HINT_T0);
+                }
+            __m256i a[16], b[16];
+            const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&masks[q * 32]));
+            for (int32_t i = 0; i < kLanes; ++i) {
+                a[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at(pixels, rows, i, q)));
+                const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at(first, firsts, i, q)));
+                const __m256i g = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at(second, seconds, i, q)));
+                b[i] = _mm256_blendv_epi8(f, g, m);
+            }
+            Transpose2(a);
+            Transpose2(b);
+            for (int j = 0; j < 16; ++j) {
+                lanes[q * 32 + size_t(j)] = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(a[j]));
+                lanes[q * 32 + 16 + size_t(j)] = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(a[j], 1));
+                sourceLanes[q * 32 + size_t(j)] = _mm256_castsi256_si128(b[j]);
+                sourceLanes[q * 32 + 16 + size_t(j)] = _mm256_extracti128_si256(b[j], 1);
+            }
+        }
+        MoveWordLanes(lanes, sourceLanes, program);
+        for (size_t q = 0; q < pairs; ++q) {
+            __m256i a[16];
+            // Words back to bytes: the pack works within halves, the
+            // permute puts the two pieces' halves in order.
+            for (int j = 0; j < 16; ++j)
+                a[j] = _mm256_permute4x64_epi64(
+                    _mm256_packus_epi16(lanes[q * 32 + size_t(j)], lanes[q * 32 + 16 + size_t(j)]), 0xD8);
+            Transpose2(a);
+            for (int32_t i = 0; i < kLanes; ++i)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(at(pixels, rows, i, q)), a[i]);
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            const size_t base = size_t(r0 + i) * rowBytes;
+            std::memcpy(pixels + base + from, &rows[size_t(i) * padded + from], rowBytes - from);
+        }
+        BlackenOthers(pixels, W, program, r0, n, false);
+    }
+}
+
+#ifdef __clang__
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#endif
 
 #endif
 
@@ -282,14 +352,28 @@ void RowProgram::AddSource(int32_t k, bool second) {
     else sources.push_back({k, k + 1, second});
 }
 
-void RunRows(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program, const uint8_t* first,
-             const uint8_t* second) {
+void RunRowsWith(bool avx2, uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program, const uint8_t* first,
+                 const uint8_t* second) {
     if (W <= 0 || H <= 0) return;
+#if defined(VELAMOR_TRAIL_AVX2)
+    if (avx2) return RunRowsSideBySideAvx2(pixels, W, H, program, first, second);
+#endif
+    (void)avx2;
 #if defined(__SSE2__)
     RunRowsSideBySide(pixels, W, H, program, first, second);
 #else
     RunRowsOneByOne(pixels, W, H, program, first, second);
 #endif
+}
+
+void RunRows(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program, const uint8_t* first,
+             const uint8_t* second) {
+#if defined(VELAMOR_TRAIL_AVX2)
+    static const bool avx2 = waverows::HasAvx2();
+#else
+    const bool avx2 = false;
+#endif
+    RunRowsWith(avx2, pixels, W, H, program, first, second);
 }
 
 }  // namespace trailblocks

@@ -8,18 +8,9 @@
 
 #include "common/CpuDispatch.h"
 #include "compositor/CDraw.h"
+#include "compositor/GeometryRows.h"
 
 namespace {
-
-// Dim(p, c) = c + ((p - c) x 200 >> 8) per byte, written as
-// (p x 200 + c x 56) >> 8: the same value, within 16 bits, so it vectorises.
-inline uint8_t Dim(uint8_t p, uint8_t c) { return uint8_t(uint16_t(p * 200 + c * 56) >> 8); }
-void DimBytes(uint8_t* __restrict to, const uint8_t* __restrict p, const uint8_t* __restrict c, size_t n) {
-    for (size_t i = 0; i < n; ++i) to[i] = Dim(p[i], c[i]);
-}
-void DimInPlace(uint8_t* __restrict p, const uint8_t* __restrict c, size_t n) {
-    for (size_t i = 0; i < n; ++i) p[i] = Dim(p[i], c[i]);
-}
 
 // Pixel k of row := pixel base + offsets[k] where that is not negative,
 // else pixel k of fallback, for k in [k0, k1). Runs from one side are
@@ -42,6 +33,45 @@ void MoveRuns(uint8_t* row, int32_t k0, int32_t k1, const int32_t* offsets, cons
                 if (e + 1 == k1 || p == guard) std::memcpy(row + size_t(e) * 3, p, 3);
                 else std::memcpy(row + size_t(e) * 3, p, 4);
             }
+        }
+        k = e;
+    }
+}
+
+// Pixel k of row := pixel base + offsets[k] + shift for k in [k0, k1), each
+// sum inside base's picture: four bytes at a time in ascending order, the
+// last pixel and a read of the guard three bytes. Each move first asks for
+// the line the same column reads `ahead` bytes further on, a few rows
+// later, so that the scattered loads from memory overlap the work.
+void GatherSpan(uint8_t* row, int32_t k0, int32_t k1, const int32_t* offsets, int32_t shift, const uint8_t* base,
+                const uint8_t* guard, ptrdiff_t ahead) {
+    if (k0 >= k1) return;
+    const uintptr_t early = reinterpret_cast<uintptr_t>(base) + uintptr_t(ahead);
+    for (int32_t k = k0; k + 1 < k1; ++k) {
+        const int32_t o = offsets[k] + shift;
+        if (ahead != 0) __builtin_prefetch(reinterpret_cast<const void*>(early + uintptr_t(intptr_t(o))));
+        const uint8_t* p = base + o;
+        std::memcpy(row + size_t(k) * 3, p, p == guard ? 3 : 4);
+    }
+    std::memcpy(row + size_t(k1 - 1) * 3, base + (offsets[k1 - 1] + shift), 3);
+}
+
+// Pixel k of row := pixel base + offsets[k] where that is not negative, for
+// k in [k0, k1); each run of other pixels is filled in place by fill(k, e).
+// A moved pixel before a filled one moves three bytes, so every fill reads
+// the row's own bytes.
+template <typename Fill>
+void MoveOrFill(uint8_t* row, int32_t k0, int32_t k1, const int32_t* offsets, const uint8_t* base,
+                const uint8_t* guard, Fill fill) {
+    int32_t k = k0;
+    while (k < k1) {
+        int32_t e = k;
+        if (offsets[k] < 0) {
+            while (e < k1 && offsets[e] < 0) ++e;
+            fill(k, e);
+        } else {
+            while (e < k1 && offsets[e] >= 0) ++e;
+            GatherSpan(row, k, e, offsets, 0, base, guard, 0);
         }
         k = e;
     }
@@ -84,16 +114,13 @@ static void FillBehind(uint8_t* to, const uint8_t* row, int32_t k0, int32_t k1, 
     const size_t a = size_t(k0) * 3, m = size_t(split) * 3, e = size_t(k1) * 3;
     if (split > k0) {
         if (copyPicture) std::memcpy(to + a, bgRow + a, m - a);
-        else if (to == row) DimInPlace(to + a, bgRow + a, m - a);
-        else DimBytes(to + a, row + a, bgRow + a, m - a);
+        else geometryrows::DimBytes(to + a, row + a, bgRow + a, m - a);
     }
-    if (to == row) DimInPlace(to + m, colourRow + m, e - m);
-    else DimBytes(to + m, row + m, colourRow + m, e - m);
+    geometryrows::DimBytes(to + m, row + m, colourRow + m, e - m);
 }
 
-// Rows without a source pixel are filled in place; other rows get their
-// fill in a spare row first, then each pixel moves from its source or from
-// that fill.
+// The pixels without a source are filled in place; the source column grows
+// with the column, so the covered ones are one span of the row.
 void CDraw::StepShrinkSwap() {
     const int32_t W = ScreenWidth, H = ScreenHeight;
     const int32_t s = ++TransitionStep;
@@ -109,8 +136,11 @@ void CDraw::StepShrinkSwap() {
         int64_t u = W / 2 + int64_t(z) * (k - W / 2);
         column[size_t(k)] = u >= 0 && u < W ? int32_t(u) * 3 : -1;
     }
+    int32_t first = 0;
+    while (first < W && column[size_t(first)] < 0) ++first;
+    int32_t end = first;
+    while (end < W && column[size_t(end)] >= 0) ++end;
     const std::vector<uint8_t> colourRow = ColourRow(BackgroundColour, W);
-    std::vector<uint8_t> behind(size_t(W) * 3);
     for (int32_t r = 0; r < H; ++r) {
         int64_t v = int64_t(z) * (r - H / 2) + H / 2;
         uint8_t* row = Pixels + size_t(r) * size_t(W) * 3;
@@ -120,8 +150,9 @@ void CDraw::StepShrinkSwap() {
             FillBehind(row, row, 0, W, bgRow, bgWidth, colourRow.data(), false);
             continue;
         }
-        FillBehind(behind.data(), row, 0, W, bgRow, bgWidth, colourRow.data(), false);
-        MoveRuns(row, 0, W, column.data(), src + size_t(v) * size_t(W) * 3, behind.data(), FinalPixel(source));
+        FillBehind(row, row, 0, first, bgRow, bgWidth, colourRow.data(), false);
+        FillBehind(row, row, end, W, bgRow, bgWidth, colourRow.data(), false);
+        MoveRuns(row, first, end, column.data(), src + size_t(v) * size_t(W) * 3, nullptr, FinalPixel(source));
     }
 }
 
@@ -186,6 +217,41 @@ VELAMOR_CLONES("avx2", "default") void RotatedSources(int32_t* __restrict offset
     }
 }
 
+// A row's source column or row at column k in the fast form: its integer
+// start plus the product's floor, moved to 0 where that gives -1 and the
+// product has a fraction.
+inline int32_t Coordinate(int32_t start, const FloorTable& f, int32_t k) {
+    const int32_t n = start + f.floor[size_t(k)];
+    return n + (-(n == -1) & f.bump[size_t(k)]);
+}
+
+// The first k in [lo, hi) where `holds` does, hi where it never does, for a
+// test that, once true, stays true as k grows; walked from k, the answer of
+// the row before, which moves little from row to row.
+template <typename Test>
+[[gnu::always_inline]] inline int32_t WalkTo(int32_t k, int32_t lo, int32_t hi, Test holds) {
+    k = std::clamp(k, lo, hi);
+    while (k > lo && holds(k - 1)) --k;
+    while (k < hi && !holds(k)) ++k;
+    return k;
+}
+
+// The columns [first, end) of [k0, k1) whose coordinate lies in [lo, hi),
+// for a coordinate that only grows, or only shrinks, as k grows; walked
+// from the span of the row before.
+struct ColumnSpan {
+    int32_t first, end;
+};
+template <typename Coordinate>
+[[gnu::always_inline]] inline ColumnSpan SpanWithin(ColumnSpan from, int32_t k0, int32_t k1, int32_t lo, int32_t hi, bool grows,
+                      Coordinate at) {
+    if (grows)
+        return {WalkTo(from.first, k0, k1, [&](int32_t k) { return at(k) >= lo; }),
+                WalkTo(from.end, k0, k1, [&](int32_t k) { return at(k) >= hi; })};
+    return {WalkTo(from.first, k0, k1, [&](int32_t k) { return at(k) < hi; }),
+            WalkTo(from.end, k0, k1, [&](int32_t k) { return at(k) < lo; })};
+}
+
 int32_t ClampedTrunc(double start, double product, int32_t limit) {
     return int32_t(std::min(std::max(start + product, -1.0), double(limit)));
 }
@@ -221,6 +287,16 @@ void CDraw::StepRotate() {
     for (int32_t k = 0; k < W; ++k)
         column[size_t(k)] = int32_t(uint32_t(fv.floor[size_t(k)]) * uint32_t(rowBytes) + uint32_t(fu.floor[size_t(k)]) * 3u);
     std::vector<int32_t> offset(static_cast<size_t>(W));
+    // The spans of source columns and rows of each half, row by row.
+    ColumnSpan left[2] = {}, right[2] = {};
+    // The byte offset of a row's (ustart, vstart).
+    auto startOffset = [&](int32_t r) {
+        const double y = r + 1 - halfH;
+        const int64_t u = int64_t(std::trunc(-halfW * c - y * n) + halfW);
+        const int64_t v = int64_t(std::trunc(-halfW * n + y * c) + halfH);
+        return (v * W + u) * 3;
+    };
+    constexpr int32_t kRowsAhead = 4;
     for (int32_t r = 0; r < H; ++r) {
         const double y = r + 1 - halfH;
         const double ustart = std::trunc(-halfW * c - y * n) + halfW;
@@ -237,19 +313,53 @@ void CDraw::StepRotate() {
             const int32_t v = ClampedTrunc(vstart, kn[size_t(k)], H);
             offset[size_t(k)] = bounds(k, u, v) ? (v * W + u) * 3 : -1;
         };
+        const size_t rowStart = size_t(r) * size_t(W) * 3;
+        uint8_t* row = Pixels + rowStart;
+        const uint8_t* inRow = in + rowStart;
         if (!exactIntegers) {
             for (int32_t k = 0; k < W; ++k) exact(k);
-        } else {
-            const int32_t iu = int32_t(ustart), iv = int32_t(vstart);
-            const int32_t base = int32_t((uint32_t(iv) * uint32_t(W) + uint32_t(iu)) * 3u);
-            const RowStart start{iu, iv, base, rowBytes, v0, v1};
-            RotatedSources(offset.data(), 0, halfW, 0, halfW, start, fu, fv, column.data());
-            RotatedSources(offset.data(), halfW, W, halfW, W, start, fu, fv, column.data());
-            for (int32_t k : fu.nearColumns) exact(k);
-            for (int32_t k : fv.nearColumns) exact(k);
+            MoveRuns(row, 0, W, offset.data(), out, inRow, FinalPixel(outgoing));
+            continue;
         }
-        const size_t rowStart = size_t(r) * size_t(W) * 3;
-        MoveRuns(Pixels + rowStart, 0, W, offset.data(), out, in + rowStart, FinalPixel(outgoing));
+        const int32_t iu = int32_t(ustart), iv = int32_t(vstart);
+        const int32_t base = int32_t((uint32_t(iv) * uint32_t(W) + uint32_t(iu)) * 3u);
+        const RowStart start{iu, iv, base, rowBytes, v0, v1};
+        const ptrdiff_t ahead = ptrdiff_t(startOffset(r + kRowsAhead) - startOffset(r));
+        // The source column follows the sign of c as k grows, the source
+        // row that of n, so the columns of a half whose source lies in their
+        // quadrant are one span; the others copy the new screen's row.
+        auto half = [&](int32_t k0, int32_t k1, int32_t u0, int32_t u1, ColumnSpan* spans) {
+            const ColumnSpan su = spans[0] =
+                SpanWithin(spans[0], k0, k1, u0, u1, c >= 0, [&](int32_t k) { return Coordinate(iu, fu, k); });
+            const ColumnSpan sv = spans[1] =
+                SpanWithin(spans[1], k0, k1, v0, v1, n >= 0, [&](int32_t k) { return Coordinate(iv, fv, k); });
+            const int32_t a = std::max(su.first, sv.first), b = std::max(a, std::min(su.end, sv.end));
+            std::memcpy(row + size_t(k0) * 3, inRow + size_t(k0) * 3, size_t(a - k0) * 3);
+            // Past the columns whose source column or row starts at -1 (moved
+            // to 0), each source lies at the row's start plus the column's
+            // offset; with a negative c or n, the whole span goes through
+            // the offsets.
+            int32_t plain = b;
+            if (c >= 0 && n >= 0) {
+                plain = a;
+                while (plain < b && (iu + fu.floor[size_t(plain)] < 0 || iv + fv.floor[size_t(plain)] < 0)) ++plain;
+            }
+            RotatedSources(offset.data(), a, plain, u0, u1, start, fu, fv, column.data());
+            GatherSpan(row, a, plain, offset.data(), 0, out, FinalPixel(outgoing), ahead);
+            GatherSpan(row, plain, b, column.data(), base, out, FinalPixel(outgoing), ahead);
+            std::memcpy(row + size_t(b) * 3, inRow + size_t(b) * 3, size_t(k1 - b) * 3);
+        };
+        half(0, halfW, 0, halfW, left);
+        half(halfW, W, halfW, W, right);
+        // Columns whose product lies near a whole number, again in the
+        // double form.
+        auto patch = [&](int32_t k) {
+            exact(k);
+            const int32_t o = offset[size_t(k)];
+            std::memcpy(row + size_t(k) * 3, o >= 0 ? out + o : inRow + size_t(k) * 3, 3);
+        };
+        for (int32_t k : fu.nearColumns) patch(k);
+        for (int32_t k : fv.nearColumns) patch(k);
     }
     TransitionStep += 5;
     if (TransitionStep >= TransitionSteps) {
@@ -290,15 +400,16 @@ double SweepFactor(int32_t W, int32_t Wd, int32_t q) {
 
 }  // namespace
 
-// offsets[k] for buffer row r and k in [k0, W) where every product
+// offsets[k] for buffer row r and k in [k0, k1) where every product
 // r x V(k) fits 32 bits. Built for AVX2 too, chosen at load time.
 VELAMOR_CLONES("avx2", "default") static void SweepOffsets(int32_t* __restrict offsets,
                                                                            const SweepColumns& t, int32_t k0,
-                                                                           int32_t W, int32_t H, int32_t r) {
+                                                                           int32_t k1, int32_t W, int32_t H,
+                                                                           int32_t r) {
     const double* __restrict scale = t.scale.data();
     const int32_t* __restrict rowOffset = t.offset.data();
     const int32_t* __restrict column = t.u.data();
-    for (int32_t k = k0; k < W; ++k) {
+    for (int32_t k = k0; k < k1; ++k) {
         const int32_t v = int32_t(r * scale[k]) + rowOffset[k];
         const int32_t u = column[k];
         const int32_t take = -((u >= 0) & (uint32_t(v) < uint32_t(H)));
@@ -308,9 +419,10 @@ VELAMOR_CLONES("avx2", "default") static void SweepOffsets(int32_t* __restrict o
 
 // Copies each buffer row from the sweep's source: column k takes source
 // row trunc(r x V(k)) + o(k) at column u(k); an uncovered pixel is dimmed
-// toward the background colour or copied from the background picture.
-// Columns from firstColumn on are redrawn: their fill goes to a spare row,
-// then each pixel moves from its source or from that fill.
+// toward the background colour or copied from the background picture, in
+// place. Columns from firstColumn on are redrawn. u grows with k, so the
+// columns with a source column are one span; outside it whole runs are
+// filled.
 static void DrawSweep(CDraw& d, const SweepColumns& t, const CPicture& source, int32_t firstColumn) {
     const int32_t W = d.ScreenWidth, H = d.ScreenHeight;
     if (firstColumn >= W) return;
@@ -320,21 +432,28 @@ static void DrawSweep(CDraw& d, const SweepColumns& t, const CPicture& source, i
     // 2^30 their sums with the row offsets fit too.
     const double largest = *std::max_element(t.scale.begin(), t.scale.end()) * double(H);
     const bool narrow = largest < 1073741824.0;
-    std::vector<uint8_t> behind(size_t(W) * 3);
+    int32_t first = firstColumn;
+    while (first < W && t.u[size_t(first)] < 0) ++first;
+    int32_t end = first;
+    while (end < W && t.u[size_t(end)] >= 0) ++end;
     std::vector<int32_t> offset(static_cast<size_t>(W));
     for (int32_t r = 0; r < H; ++r) {
         uint8_t* row = d.Pixels + size_t(r) * size_t(W) * 3;
         int32_t bgWidth = 0;
         const uint8_t* bgRow = BackgroundRow(d, r, bgWidth);
-        FillBehind(behind.data(), row, firstColumn, W, bgRow, bgWidth, colourRow.data(), true);
-        if (narrow) SweepOffsets(offset.data(), t, firstColumn, W, H, r);
+        auto fill = [&](int32_t k0, int32_t k1) {
+            FillBehind(row, row, k0, k1, bgRow, bgWidth, colourRow.data(), true);
+        };
+        fill(firstColumn, first);
+        fill(end, W);
+        if (narrow) SweepOffsets(offset.data(), t, first, end, W, H, r);
         else
-            for (int32_t k = firstColumn; k < W; ++k) {
+            for (int32_t k = first; k < end; ++k) {
                 const int64_t v = int64_t(r * t.scale[size_t(k)]) + t.offset[size_t(k)];
                 const int32_t u = t.u[size_t(k)];
                 offset[size_t(k)] = u >= 0 && v >= 0 && v < H ? (int32_t(v) * W + u) * 3 : -1;
             }
-        MoveRuns(row, firstColumn, W, offset.data(), src, behind.data(), FinalPixel(source));
+        MoveOrFill(row, first, end, offset.data(), src, FinalPixel(source), fill);
     }
 }
 
@@ -387,18 +506,20 @@ void CDraw::StepMagnifySwap() {
     }
     const int32_t q = s < 16 ? s : 30 - s;
     const double z = 1.0 - q / 30.0;
-    const uint8_t* src = (s < 16 ? OutgoingSnapshot : IncomingSnapshot)->ColourPlane.data();
+    const std::vector<uint8_t>& plane = (s < 16 ? OutgoingSnapshot : IncomingSnapshot)->ColourPlane;
     std::vector<int32_t> column(static_cast<size_t>(W));
     for (int32_t k = 0; k < W; ++k)
         column[size_t(k)] = std::clamp(int32_t(std::trunc((k - W / 2) * z)) + W / 2, 0, W - 1) * 3;
+    const geometryrows::ScaledRow scaled = geometryrows::BuildScaledRow(column.data(), W);
     // Rows with the same source row are copies of the row below.
     int32_t previous = -1;
-    const uint8_t* guard = FinalPixel(s < 16 ? *OutgoingSnapshot : *IncomingSnapshot);
     for (int32_t r = 0; r < H; ++r) {
         const int32_t v = std::clamp(int32_t(std::trunc((r - H / 2) * z)) + H / 2, 0, H - 1);
         uint8_t* row = Pixels + size_t(r) * size_t(W) * 3;
         if (v == previous) std::memcpy(row, row - size_t(W) * 3, size_t(W) * 3);
-        else MoveRuns(row, 0, W, column.data(), src + size_t(v) * size_t(W) * 3, nullptr, guard);
+        else
+            geometryrows::CopyScaledRow(row, plane.data() + size_t(v) * size_t(W) * 3, plane.data() + plane.size(),
+                                        scaled);
         previous = v;
     }
 }

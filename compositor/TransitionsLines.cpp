@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "common/CpuDispatch.h"
 #include "compositor/CDraw.h"
 
 // At step s the lines s + 20m, m = 0 .. max(0, s - 1), inside the screen
@@ -42,13 +44,158 @@ static_assert(*std::max_element(kBlocks640.begin(), kBlocks640.end()) * 255 <= 0
 static_assert(*std::max_element(kBlocks800.begin(), kBlocks800.end()) * 255 <= 0xFFFF);
 
 namespace {
-// sums[i] += a[i] + b[i]: one vector loop.
-void AddRows(uint16_t* __restrict sums, const uint8_t* __restrict a, const uint8_t* __restrict b, size_t n) {
-    for (size_t i = 0; i < n; ++i) sums[i] = uint16_t(sums[i] + a[i] + b[i]);
+
+// sums[i] := the sum of the n bytes i of rows rows from src on (rows >= 1).
+VELAMOR_CLONES("avx2", "default")
+void ColumnSums(uint16_t* __restrict sums, const uint8_t* __restrict src, size_t stride, int32_t rows, size_t n) {
+    const uint8_t* a = src;
+    if (rows == 1) {
+        for (size_t i = 0; i < n; ++i) sums[i] = a[i];
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) sums[i] = uint16_t(a[i] + a[i + stride]);
+    int32_t r = 2;
+    for (; r + 1 < rows; r += 2) {
+        a = src + size_t(r) * stride;
+        for (size_t i = 0; i < n; ++i) sums[i] = uint16_t(sums[i] + a[i] + a[i + stride]);
+    }
+    if (r < rows) {
+        a = src + size_t(r) * stride;
+        for (size_t i = 0; i < n; ++i) sums[i] = uint16_t(sums[i] + a[i]);
+    }
 }
-void AddRow(uint16_t* __restrict sums, const uint8_t* __restrict row, size_t n) {
-    for (size_t i = 0; i < n; ++i) sums[i] = uint16_t(sums[i] + row[i]);
+
+// n / d for n < 2^24 and 0 < d < 2^16 without a division: with
+// m = 2^40 / d + 1 (truncated), n x m / 2^40 exceeds n / d by less than
+// n x d / (d x 2^40) < 1 / d, which never reaches the next whole quotient.
+struct ExactDivisor {
+    explicit ExactDivisor(uint32_t d) : m((uint64_t(1) << 40) / d + 1) {}
+    uint32_t operator()(uint32_t n) const { return uint32_t((n * m) >> 40); }
+    uint64_t m;
+};
+
+// What one band of block rows needs: its column sums, its block size and
+// row count, and the pull of its means.
+struct Band {
+    const uint16_t* columns;
+    int32_t W, b, rows, target, pull;
+};
+
+// The mean of a block's channel sum, pulled toward the target (-1: none).
+inline uint8_t Pulled(uint32_t mean, const Band& band) {
+    int32_t m = int32_t(mean);
+    if (band.target >= 0) m += ((band.target - m) * band.pull) >> 8;
+    return uint8_t(m);
 }
+
+// The blocks from column k on, one by one: each block's sums from its
+// columns, its mean written to its first pixel and doubled over the rest.
+void PlainBlocks(uint8_t* first, const Band& band, int32_t k) {
+    const ExactDivisor whole(uint32_t(band.b) * uint32_t(band.rows));
+    for (int32_t k0 = k; k0 < band.W; k0 += band.b) {
+        const int32_t k1 = std::min(band.W, k0 + band.b);
+        const ExactDivisor divide = k1 - k0 == band.b ? whole : ExactDivisor(uint32_t(k1 - k0) * uint32_t(band.rows));
+        uint32_t sum[3] = {0, 0, 0};
+        for (const uint16_t* c = band.columns + size_t(k0) * 3; c < band.columns + size_t(k1) * 3; c += 3) {
+            sum[0] += c[0];
+            sum[1] += c[1];
+            sum[2] += c[2];
+        }
+        uint8_t* q = first + size_t(k0) * 3;
+        for (int c = 0; c < 3; ++c) q[c] = Pulled(divide(sum[c]), band);
+        const size_t bytes = size_t(k1 - k0) * 3;
+        for (size_t done = 3; done < bytes; done *= 2) std::memcpy(q + done, q, std::min(done, bytes - done));
+    }
+}
+
+// The small square blocks (b a power of two up to 16, b rows) over the
+// whole row at once, in flat loops over its bytes. A byte's block sum is
+// summed by doubling: after the pass at distance o = 3, 6, .., 3b / 2 each
+// byte holds the sum of the 2o / 3 columns from its own; only the block's
+// first pixel's sums are used. Their means (a shift) are spread over the
+// block by doubling too: the pass at o copies the bytes o before into the
+// pixels whose place in the block has bit o / 3 set. Every sum fits 16 bits
+// (at most 16 x 16 x 255).
+VELAMOR_CLONES("avx2", "default")
+void ShiftedSums(uint16_t* __restrict next, const uint16_t* __restrict cur, size_t o, size_t n) {
+    for (size_t i = 0; i < n; ++i) next[i] = uint16_t(cur[i] + cur[i + o]);
+}
+
+// means[i] := the block sum (sums[i] + sums[i + o], the last doubling pass)
+// >> Shift, pulled toward 255 (up), 0 (down) or not at all: (255 - m) x p
+// >> 8, and m x p >> 8 rounded up, are the floors of the signed pull, and
+// every product fits 16 bits (255 x 160).
+template <int Target, int Shift>
+VELAMOR_CLONES("avx2", "default")
+void BlockMeans(uint8_t* __restrict means, const uint16_t* __restrict sums, size_t o, uint16_t pull, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint16_t m = uint16_t(uint16_t(sums[i] + sums[i + o]) >> Shift);
+        if constexpr (Target == 255)
+            means[i] = uint8_t(m + (uint16_t(uint16_t(255 - m) * pull) >> 8));
+        else if constexpr (Target == 0)
+            means[i] = uint8_t(m - (uint16_t(uint16_t(m * pull) + 255) >> 8));
+        else
+            means[i] = uint8_t(m);
+    }
+}
+using BlockMeansFn = void (*)(uint8_t*, const uint16_t*, size_t, uint16_t, size_t);
+// By target (none, 255, 0) and block size (2, 4, 8, 16).
+template <int Target>
+constexpr std::array<BlockMeansFn, 4> kMeansOf = {BlockMeans<Target, 2>, BlockMeans<Target, 4>, BlockMeans<Target, 6>,
+                                                  BlockMeans<Target, 8>};
+BlockMeansFn MeansFor(int32_t target, int32_t b) {
+    const size_t k = size_t(b == 2 ? 0 : b == 4 ? 1 : b == 8 ? 2 : 3);
+    return target == 255 ? kMeansOf<255>[k] : target == 0 ? kMeansOf<0>[k] : kMeansOf<-1>[k];
+}
+
+VELAMOR_CLONES("avx2", "default")
+void SpreadMeans(uint8_t* __restrict next, const uint8_t* __restrict cur, const uint8_t* __restrict place,
+                 uint8_t bit, size_t o, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t before = cur[i - o], own = cur[i];  // both read: a select, no branch
+        next[i] = (place[i] & bit) ? before : own;
+    }
+}
+
+constexpr int32_t kSmallest = 16;  // the largest block taken whole-row
+constexpr size_t kPad = 3 * kSmallest;  // bytes read past either end of a row
+
+// Scratch of the whole-row form, for one step.
+struct SmallBlocks {
+    SmallBlocks(int32_t b, size_t n) : sums{std::vector<uint16_t>(n + kPad), std::vector<uint16_t>(n + kPad)},
+          means{std::vector<uint8_t>(n + 2 * kPad), std::vector<uint8_t>(n + 2 * kPad)}, place(n) {
+        for (size_t i = 0; i < n; ++i) place[i] = uint8_t((i / 3) % size_t(b));
+    }
+    // The first row of a band of b rows; blocks cut by the right edge are
+    // done one by one after.
+    void Run(uint8_t* first, const Band& band) {
+        const size_t n = size_t(band.W) * 3;
+        const uint16_t* s = band.columns;
+        const size_t last = size_t(band.b) * 3 / 2;  // the last doubling distance
+        int which = 0;
+        for (size_t o = 3; o < last; o *= 2, which ^= 1) {
+            ShiftedSums(sums[which].data(), s, o, n);
+            s = sums[which].data();
+        }
+        uint8_t* m = means[0].data() + kPad;
+        MeansFor(band.target, band.b)(m, s, last, uint16_t(band.pull), n);
+        which = 1;
+        for (size_t o = 3; o < size_t(band.b) * 3; o *= 2, which ^= 1) {
+            uint8_t* next = 2 * o >= size_t(band.b) * 3 ? first : means[which].data() + kPad;
+            SpreadMeans(next, m, place.data(), uint8_t(o / 3), o, n);
+            m = next;
+        }
+        if (const int32_t cut = band.W % band.b) PlainBlocks(first, band, band.W - cut);
+    }
+    // Whether a band takes this form.
+    static bool Fits(const Band& band) {
+        const bool targeted = band.target == -1 || band.target == 0 || band.target == 255;
+        return band.b > 1 && band.b <= kSmallest && (band.b & (band.b - 1)) == 0 && band.rows == band.b && targeted;
+    }
+    std::vector<uint16_t> sums[2];
+    std::vector<uint8_t> means[2], place;
+};
+
 }  // namespace
 
 // Block size from the table of the screen width (other widths take the
@@ -65,31 +212,18 @@ void CDraw::StepMosaic(int target) {
     if (b == 1) {
         std::memcpy(Pixels, src, stride * size_t(H));
     } else {
-        std::vector<uint16_t> columns(stride);
+        std::vector<uint16_t> columns(stride + kPad);
+        std::optional<SmallBlocks> small;
         for (int32_t r0 = 0; r0 < H; r0 += b) {
             const int32_t r1 = std::min(H, r0 + b);
-            std::fill(columns.begin(), columns.end(), 0);
-            int32_t r = r0;
-            for (; r + 1 < r1; r += 2)
-                AddRows(columns.data(), src + size_t(r) * stride, src + size_t(r + 1) * stride, stride);
-            if (r < r1) AddRow(columns.data(), src + size_t(r) * stride, stride);
+            ColumnSums(columns.data(), src + size_t(r0) * stride, stride, r1 - r0, stride);
+            const Band band{columns.data(), W, b, r1 - r0, target, kPull[idx]};
             uint8_t* first = Pixels + size_t(r0) * stride;
-            for (int32_t k0 = 0; k0 < W; k0 += b) {
-                const int32_t k1 = std::min(W, k0 + b);
-                const uint32_t count = uint32_t(k1 - k0) * uint32_t(r1 - r0);
-                uint32_t sum[3] = {0, 0, 0};
-                for (const uint16_t* c = &columns[size_t(k0) * 3]; c < &columns[size_t(k1) * 3]; c += 3) {
-                    sum[0] += c[0];
-                    sum[1] += c[1];
-                    sum[2] += c[2];
-                }
-                uint8_t mean[3];
-                for (int c = 0; c < 3; ++c) {
-                    int32_t m = int32_t(sum[c] / count);
-                    if (target >= 0) m += ((target - m) * kPull[idx]) >> 8;
-                    mean[c] = uint8_t(m);
-                }
-                for (uint8_t* q = first + size_t(k0) * 3; q < first + size_t(k1) * 3; q += 3) std::memcpy(q, mean, 3);
+            if (SmallBlocks::Fits(band)) {
+                if (!small) small.emplace(b, stride);
+                small->Run(first, band);
+            } else {
+                PlainBlocks(first, band, 0);
             }
             for (int32_t r = r0 + 1; r < r1; ++r) std::memcpy(Pixels + size_t(r) * stride, first, stride);
         }

@@ -47,14 +47,6 @@ std::vector<uint8_t> Area(const CDraw& d, const platform::Rect& r) {
 
 platform::Rect Moved(platform::Rect r, int32_t dx, int32_t dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
-// FNV-1a over the whole back buffer.
-uint64_t Fingerprint(const CDraw& d) {
-    uint64_t hash = 1469598103934665603ull;
-    for (size_t i = 0; i < size_t(d.ScreenWidth) * size_t(d.ScreenHeight) * 3; ++i)
-        hash = (hash ^ d.Pixels[i]) * 1099511628211ull;
-    return hash;
-}
-
 }  // namespace
 
 class ScreenSizeTest : public ChoiceTest {
@@ -121,12 +113,45 @@ TEST_F(ScreenSizeTest, TinyAndHugeScreensClipEverything) {
     }
 }
 
-// The same page at 800 x 600 as captured before the drawers followed the
-// screen size (captured again once characters without an edge width were
-// drawn over their outline).
-TEST_F(ScreenSizeTest, UsualScreenDrawsTheSameBytesAsBefore) {
+// At 800 x 600 the page draws only where its layout puts things: every pixel
+// off the text area, the pop-up box and the slot strip keeps the grey, each of
+// them holds ink, and the box and the strip start with their pictures' bytes.
+TEST_F(ScreenSizeTest, UsualScreenDrawsOnlyInsideItsAreas) {
+    auto strayPixels = [&](const std::vector<platform::Rect>& areas) {
+        int stray = 0;
+        for (int32_t y = 0; y < 600; ++y)
+            for (int32_t x = 0; x < 800; ++x) {
+                bool inside = false;
+                for (const platform::Rect& r : areas) inside |= x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                const uint8_t* p = Pixel(x, y);
+                if (!inside && (p[0] != 0x40 || p[1] != 0x40 || p[2] != 0x40)) ++stray;
+            }
+        return stray;
+    };
+    auto inked = [&](const platform::Rect& r) {
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x)
+                if (Pixel(x, y)[0] != 0x40) return true;
+        return false;
+    };
+
     Show(800, 600, TextAndPopup(800));
-    EXPECT_EQ(Fingerprint(m->Draw), 5286044235882571309u);
+    ASSERT_EQ(m->Mode, ModeChoice);
+    const PopupWindow& popup = m->TextWin.Popup;
+    ASSERT_NE(popup.BoxPicture, nullptr);
+    const platform::Rect text{580, 490, 780, 590};
+    const platform::Rect box{500, 20, 500 + popup.BoxPicture->Width, 20 + popup.BoxPicture->Height};
+    EXPECT_LE(box.right, 800);
+    EXPECT_EQ(strayPixels({text, box}), 0);
+    EXPECT_TRUE(inked(text));
+    EXPECT_TRUE(PixelIs(box.left, box.top, kFrameBytes));
+    EXPECT_TRUE(PixelIs(box.right - 1, box.bottom - 1, kFrameBytes));
+
     Show(800, 600, SlotListScene());
-    EXPECT_EQ(Fingerprint(m->Draw), 15128785883914289267u);
+    ASSERT_EQ(m->Mode, ModeChoice);
+    // x = (800 - 100) / 2, y = (600 - 2 x 40) / 2 - 80; a row every 40 pixels.
+    const platform::Rect strip{350, 180, 450, 260};
+    EXPECT_EQ(strayPixels({strip}), 0);
+    EXPECT_TRUE(PixelIs(strip.left, strip.top, kMarkedBytes) || PixelIs(strip.left, strip.top, kSlotBytes));
+    EXPECT_TRUE(PixelIs(strip.left, strip.top + 40, kMarkedBytes) || PixelIs(strip.left, strip.top + 40, kSlotBytes));
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "compositor/TrailBlocks.h"
+#include "compositor/WaveRows.h"
 
 // Sixteen rows side by side give the bytes of the rows run one after
 // another, for programs beyond what the ripples make: moves in any order and
@@ -45,10 +46,13 @@ TEST(TrailBlocks, SideBySideEqualsRowByRow) {
             const size_t bytes = size_t(size.w) * size_t(size.h) * 3;
             const auto first = Noise(bytes, rng), second = Noise(bytes, rng), start = Noise(bytes, rng);
             const trailblocks::RowProgram program = RandomProgram(size.w, rng);
-            std::vector<uint8_t> expected = start, actual = start;
+            std::vector<uint8_t> expected = start;
             trailblocks::RunRowsOneByOne(expected.data(), size.w, size.h, program, first.data(), second.data());
-            trailblocks::RunRows(actual.data(), size.w, size.h, program, first.data(), second.data());
-            ASSERT_EQ(expected, actual) << size.w << "x" << size.h << " seed " << seed;
+            for (bool avx2 : {false, waverows::HasAvx2()}) {
+                std::vector<uint8_t> actual = start;
+                trailblocks::RunRowsWith(avx2, actual.data(), size.w, size.h, program, first.data(), second.data());
+                ASSERT_EQ(expected, actual) << size.w << "x" << size.h << " seed " << seed << (avx2 ? " AVX2" : "");
+            }
         }
 }
 
