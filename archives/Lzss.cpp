@@ -162,7 +162,8 @@ struct ShuffledCopies {
 #endif
 
 // The eight items of the flag byte at in[i], each literal run as one copy.
-template <class Copies>
+// Past the first ring's length of output (Past) no match reaches before it.
+template <class Copies, bool Past>
 inline void DecodeGroup(const LzssRing& ring, const uint8_t* in, size_t& i, uint8_t* out, size_t& o) {
     unsigned flags = in[i++];
     if (flags == 0xFF) {  // eight literals
@@ -184,7 +185,7 @@ inline void DecodeGroup(const LzssRing& ring, const uint8_t* in, size_t& i, uint
         size_t len = (in[i + 1] & 0x0F) + 3;
         i += 2;
         size_t distance = Distance(o, pos);
-        if (distance > o)
+        if (!Past && distance > o)
             CopyFromRing(ring, out, o, distance, pos, len);
         else
             Copies::Match(out + o, distance, len);
@@ -203,7 +204,9 @@ struct Cursor {
 template <class Copies>
 inline Cursor DecodeGroups(const LzssRing& ring, const uint8_t* in, size_t n, uint8_t* out, size_t capacity) {
     size_t i = 0, o = 0;
-    while (n - i >= kGroupInput && capacity - o >= kGroupRoom) DecodeGroup<Copies>(ring, in, i, out, o);
+    while (o < LzssRing::Size && n - i >= kGroupInput && capacity - o >= kGroupRoom)
+        DecodeGroup<Copies, false>(ring, in, i, out, o);
+    while (n - i >= kGroupInput && capacity - o >= kGroupRoom) DecodeGroup<Copies, true>(ring, in, i, out, o);
     return {i, o};
 }
 

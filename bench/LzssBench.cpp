@@ -1,9 +1,12 @@
 // The LZSS decoder on game-like bytes (script records and picture planes),
-// beside zlib's and libdeflate's inflate of the same bytes and a memcpy.
+// beside zlib's and libdeflate's inflate of the same bytes and a memcpy, at
+// 1, 4, 16 and 64 MB.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,9 +36,9 @@ Bytes ScriptBytes(size_t n) {
 }
 
 // Picture planes: gradients with flat areas and a little noise, bottom-up BGR.
-Bytes PictureBytes(int width, int height) {
+Bytes PictureBytes(int width, int height, uint32_t seed) {
     Bytes b;
-    std::mt19937 rng(2);
+    std::mt19937 rng(seed);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             bool flat = (x / 64 + y / 48) % 3 == 0;
@@ -47,20 +50,31 @@ Bytes PictureBytes(int width, int height) {
     return b;
 }
 
-const Bytes& Sample() {
-    static const Bytes sample = [] {
-        Bytes s = ScriptBytes(1 << 20);
-        for (int i = 0; i < 3; ++i) {
-            Bytes p = PictureBytes(800, 600);
-            s.insert(s.end(), p.begin(), p.end());
-        }
-        return s;
-    }();
-    return sample;
+// A game's data of the given size in megabytes: a quarter compiled scenes,
+// the rest pictures of a few sizes.
+const Bytes& Sample(int megabytes) {
+    static std::map<int, Bytes> samples;
+    Bytes& s = samples[megabytes];
+    if (!s.empty()) return s;
+    const size_t size = size_t(megabytes) << 20;
+    s = ScriptBytes(size / 4);
+    s.resize(std::min(s.size(), size / 4));
+    for (uint32_t seed = 2; s.size() < size; ++seed) {
+        Bytes p = seed % 2 ? PictureBytes(800, 600, seed) : PictureBytes(640, 480, seed);
+        s.insert(s.end(), p.begin(), p.end());
+    }
+    s.resize(size);
+    return s;
+}
+
+// The sizes every decoder runs at.
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int mb : {1, 4, 16, 64}) b->Arg(mb);
+    b->Unit(benchmark::kMillisecond);
 }
 
 void BM_LzssDecode(benchmark::State& state) {
-    const Bytes& plain = Sample();
+    const Bytes& plain = Sample(int(state.range(0)));
     Bytes packed = pack::PackLzss(plain);
     Bytes out(plain.size() + 1);
     LzssRing ring;
@@ -72,10 +86,10 @@ void BM_LzssDecode(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(plain.size()));
     state.counters["ratio"] = double(packed.size()) / double(plain.size());
 }
-BENCHMARK(BM_LzssDecode);
+BENCHMARK(BM_LzssDecode)->Apply(Sizes);
 
 void BM_ZlibInflate(benchmark::State& state) {
-    const Bytes& plain = Sample();
+    const Bytes& plain = Sample(int(state.range(0)));
     uLongf size = compressBound(uLong(plain.size()));
     Bytes packed(size);
     compress2(packed.data(), &size, plain.data(), uLong(plain.size()), 6);
@@ -90,11 +104,11 @@ void BM_ZlibInflate(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(plain.size()));
     state.counters["ratio"] = double(packed.size()) / double(plain.size());
 }
-BENCHMARK(BM_ZlibInflate);
+BENCHMARK(BM_ZlibInflate)->Apply(Sizes);
 
 #ifdef VELAMOR_HAVE_LIBDEFLATE
 void BM_LibdeflateInflate(benchmark::State& state) {
-    const Bytes& plain = Sample();
+    const Bytes& plain = Sample(int(state.range(0)));
     libdeflate_compressor* c = libdeflate_alloc_compressor(6);
     Bytes packed(libdeflate_deflate_compress_bound(c, plain.size()));
     packed.resize(libdeflate_deflate_compress(c, plain.data(), plain.size(), packed.data(), packed.size()));
@@ -111,11 +125,11 @@ void BM_LibdeflateInflate(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(plain.size()));
     state.counters["ratio"] = double(packed.size()) / double(plain.size());
 }
-BENCHMARK(BM_LibdeflateInflate);
+BENCHMARK(BM_LibdeflateInflate)->Apply(Sizes);
 #endif
 
 void BM_Memcpy(benchmark::State& state) {
-    const Bytes& plain = Sample();
+    const Bytes& plain = Sample(int(state.range(0)));
     Bytes out(plain.size());
     for (auto _ : state) {
         std::memcpy(out.data(), plain.data(), plain.size());
@@ -123,7 +137,7 @@ void BM_Memcpy(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(plain.size()));
 }
-BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_Memcpy)->Apply(Sizes);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -91,14 +91,26 @@ struct Step {
 // The kinds of weight of the alpha rows.
 enum Weight { ChannelAlpha, ThirdAlpha, OffsetAlpha };
 
+// The planes a row reads beside its colours.
+enum Planes { ColoursOnly, WithOpaque, WithAlpha };
+
 // Runs step over a row of n pixels; the last n % 32 through padded copies
-// whose extra pixels have no mask set and are not written back.
-template <typename F>
+// whose extra pixels have no mask set and are not written back. The
+// pointers stay in registers and only those of the row's planes move.
+template <Planes P, typename F>
 void ForEachStep(const Step& row, int32_t n, F step) {
+    Step p = row;
     int32_t i = 0;
-    for (; i + kBlock <= n; i += kBlock)
-        step(Step{row.d + i * 3, row.s + i * 3, row.opaque ? row.opaque + i : nullptr,
-                  row.partial ? row.partial + i : nullptr, row.alpha ? row.alpha + i * 3 : nullptr});
+    for (; i + kBlock <= n; i += kBlock) {
+        step(p);
+        p.d += 3 * kBlock;
+        p.s += 3 * kBlock;
+        if constexpr (P != ColoursOnly) p.opaque += kBlock;
+        if constexpr (P == WithAlpha) {
+            p.partial += kBlock;
+            p.alpha += 3 * kBlock;
+        }
+    }
     if (i == n) return;
     const size_t m = size_t(n - i);
     alignas(32) uint8_t d[96] = {}, s[96] = {}, alpha[96] = {}, opaque[32] = {}, partial[32] = {};
@@ -183,38 +195,53 @@ inline V Multiply(V s, V t) {
     V hi = _mm256_mulhi_epu16(Unpack<true>(z, s), Unpack<true>(t, z));
     return _mm256_packus_epi16(lo, hi);
 }
-inline V Screen(V s, V t) { return Not(Multiply(Not(s), Not(t))); }
+// The screen and dodge values come as v ^ top ^ 0xFF: top = 0xFF gives v,
+// top = 0x7F gives v with its top bit flipped (what Blend takes), at no
+// extra step.
+inline V Screen(V s, V t, V top) { return _mm256_xor_si256(Multiply(Not(s), Not(t)), top); }
 // s + t >= 255 exactly when t >= 255 - s; there the result is 254 when
 // s + t = 255 and s is not 0, else 255.
-inline V Dodge(V s, V t) {
+inline V Dodge(V s, V t, V top) {
     const V ns = Not(s);
     const V high = _mm256_cmpeq_epi8(_mm256_max_epu8(t, ns), t);
     const V one = _mm256_andnot_si256(_mm256_cmpeq_epi8(s, Zero()), _mm256_cmpeq_epi8(t, ns));
-    return _mm256_blendv_epi8(Screen(s, t), _mm256_add_epi8(Ones(), one), high);
+    return _mm256_blendv_epi8(Screen(s, t, top), _mm256_add_epi8(top, one), high);
 }
 
-template <int32_t M>
+inline V Flip() { return _mm256_set1_epi8(char(0x80)); }
+
+// F(s, t) of mode M, or with its top bit flipped.
+template <int32_t M, bool Flipped = false>
 inline V Apply(V s, V t) {
-    if constexpr (M == BlendDodge) return Dodge(s, t);
-    if constexpr (M == BlendScreen) return Screen(s, t);
-    if constexpr (M == BlendMultiply) return Multiply(s, t);
-    return s;
+    const V top = Flipped ? _mm256_set1_epi8(0x7F) : Ones();
+    if constexpr (M == BlendDodge) return Dodge(s, t, top);
+    if constexpr (M == BlendScreen) return Screen(s, t, top);
+    if constexpr (M == BlendMultiply) return Flipped ? _mm256_xor_si256(Multiply(s, t), Flip()) : Multiply(s, t);
+    return Flipped ? _mm256_xor_si256(s, Flip()) : s;
 }
 
-template <bool High>
-inline V BlendHalf(V t, V v, V w) {
-    const V z = Zero(), tt = Unpack<High>(t, z), d = _mm256_sub_epi16(Unpack<High>(v, z), tt);
-    return _mm256_srli_epi16(_mm256_add_epi16(Unpack<High>(z, t), _mm256_mullo_epi16(d, Unpack<High>(w, z))), 8);
+// t + ((v - t) x w >> 8) for weights 0..255, given vf = v ^ 0x80, with one
+// multiply-add a pair of bytes: with t' = t - 128 and v' = v - 128 as
+// signed bytes, (256 - w) t' + w v' = 256 t + w (v - t) - 32768, which lies
+// in -32768..32512 for w = 1..255 (no saturation); its high byte with the
+// top bit flipped is the blend. 256 - w is a byte only from w = 1 on: w = 0
+// keeps t.
+inline V Blend(V t, V vf, V w) {
+    const V tf = _mm256_xor_si256(t, Flip());
+    const V nw = _mm256_sub_epi8(Zero(), w);
+    const V lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(nw, w), _mm256_unpacklo_epi8(tf, vf));
+    const V hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(nw, w), _mm256_unpackhi_epi8(tf, vf));
+    const V r = _mm256_xor_si256(_mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8)), Flip());
+    return _mm256_blendv_epi8(r, t, _mm256_cmpeq_epi8(w, Zero()));
 }
-// t + ((v - t) x w >> 8) for weights 0..255.
-inline V Blend(V t, V v, V w) { return _mm256_packus_epi16(BlendHalf<false>(t, v, w), BlendHalf<true>(t, v, w)); }
 
 // Vector k of the picture's values: its colours, F(s, t), or the grey
-// value (grey being the step's GreyPlane).
-template <int32_t M, bool G>
+// value (grey being the step's GreyPlane), or all with their top bits
+// flipped (the grey given flipped).
+template <int32_t M, bool G, bool Flipped = false>
 inline V ValueOf(const uint8_t* s, V grey, V t, int k) {
     if constexpr (G) return Expand(grey, k);
-    return Apply<M>(Load(s + 32 * k), t);
+    return Apply<M, Flipped>(Load(s + 32 * k), t);
 }
 // Whether the values are had without reading the back buffer.
 template <int32_t M, bool G>
@@ -271,17 +298,18 @@ inline V Weights(const uint8_t* alpha, V pixelWeights, int k) {
 // partial pixels only needs no masks.
 template <int32_t M, bool G, Weight W>
 [[gnu::always_inline]] inline void AlphaStep(const Step& p, V offset) {
-    const V partial = IsSet(Load(p.partial));
-    if (All(partial)) {
-        const V grey = GreyOfStep<M, G>(p.s);
+    const V unset = _mm256_cmpeq_epi8(Load(p.partial), Zero());
+    if (None(unset)) {
+        const V grey = _mm256_xor_si256(GreyOfStep<M, G>(p.s), Flip());
         const V pixel = W == OffsetAlpha ? OffsetWeights(p.alpha, offset) : Zero();
 #pragma GCC unroll 3
         for (int k = 0; k < 3; ++k) {
             const V t = Load(p.d + 32 * k);
-            Store(p.d + 32 * k, Blend(t, ValueOf<M, G>(p.s, grey, t, k), Weights<W>(p.alpha, pixel, k)));
+            Store(p.d + 32 * k, Blend(t, ValueOf<M, G, true>(p.s, grey, t, k), Weights<W>(p.alpha, pixel, k)));
         }
         return;
     }
+    const V partial = Not(unset);
     const V only = _mm256_andnot_si256(partial, IsSet(Load(p.opaque)));
     const bool blends = !None(partial);
     if (!blends && None(only)) return;
@@ -294,7 +322,7 @@ template <int32_t M, bool G, Weight W>
         V r = t;
         if (blends) {
             const V w = Weights<W>(p.alpha, pixel, k);
-            r = Blend(t, v, W == OffsetAlpha ? w : _mm256_and_si256(w, Expand(partial, k)));
+            r = Blend(t, _mm256_xor_si256(v, Flip()), W == OffsetAlpha ? w : _mm256_and_si256(w, Expand(partial, k)));
         }
         Store(p.d + 32 * k, _mm256_blendv_epi8(r, v, Expand(only, k)));
     }
@@ -302,16 +330,16 @@ template <int32_t M, bool G, Weight W>
 
 template <int32_t M, bool G>
 void OpaqueRow(uint8_t* d, const uint8_t* s, int32_t n) {
-    ForEachStep(Step{d, s, nullptr, nullptr, nullptr}, n, [](const Step& p) __attribute__((always_inline)) { OpaqueStep<M, G>(p); });
+    ForEachStep<ColoursOnly>(Step{d, s, nullptr, nullptr, nullptr}, n, [](const Step& p) __attribute__((always_inline)) { OpaqueStep<M, G>(p); });
 }
 template <int32_t M, bool G>
 void MaskedRow(uint8_t* d, const uint8_t* s, const uint8_t* opaque, int32_t n) {
-    ForEachStep(Step{d, s, opaque, nullptr, nullptr}, n, [](const Step& p) __attribute__((always_inline)) { MaskedStep<M, G>(p); });
+    ForEachStep<WithOpaque>(Step{d, s, opaque, nullptr, nullptr}, n, [](const Step& p) __attribute__((always_inline)) { MaskedStep<M, G>(p); });
 }
 template <int32_t M, bool G, Weight W>
 void AlphaRowOf(const AlphaRow& r, int32_t offset = 0) {
     const V o = _mm256_set1_epi8(char(uint8_t(offset)));
-    ForEachStep(Step{r.d, r.s, r.opaque, r.partial, r.alpha}, r.n, [&o](const Step& p) __attribute__((always_inline)) { AlphaStep<M, G, W>(p, o); });
+    ForEachStep<WithAlpha>(Step{r.d, r.s, r.opaque, r.partial, r.alpha}, r.n, [&o](const Step& p) __attribute__((always_inline)) { AlphaStep<M, G, W>(p, o); });
 }
 
 }  // namespace

@@ -347,6 +347,86 @@ void RunRowsOneByOne(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& pr
     }
 }
 
+namespace {
+
+// The moves batched: moves from consecutive columns by one distance with one
+// source (a trail run), or pixels blackened every other column.
+struct Segment {
+    int32_t from, count, d;
+    bool blacken, second;
+};
+
+std::vector<Segment> Segments(const RowProgram& program, int32_t W) {
+    std::vector<uint8_t> second(size_t(W), 0);
+    for (const SourceRun& run : program.sources)
+        if (run.second) std::fill(second.begin() + run.k0, second.begin() + run.k1, uint8_t(1));
+    std::vector<Segment> segments;
+    for (const Move& m : program.moves) {
+        if (!segments.empty()) {
+            Segment& b = segments.back();
+            if (m.blacken && b.blacken && m.to == b.from + 2 * b.count) {
+                ++b.count;
+                continue;
+            }
+            if (!m.blacken && !b.blacken && m.from == b.from + b.count && m.to - m.from == b.d &&
+                (second[size_t(m.from)] != 0) == b.second) {
+                ++b.count;
+                continue;
+            }
+        }
+        if (m.blacken) segments.push_back({m.to, 1, 0, true, false});
+        else segments.push_back({m.from, 1, m.to - m.from, false, second[size_t(m.from)] != 0});
+    }
+    return segments;
+}
+
+// Whether the segments run faster along the rows than 16 rows side by side:
+// a rough cost a row in cycles, a set-up a segment and per byte by the
+// distance, as the loops of WaveRows go (a push to the left streams, one to
+// the right waits on what it wrote, the shorter the longer), against the
+// ~5000 a row side by side takes with its transposes (both measured on the
+// ripples' programs).
+bool FasterAlongRows(const std::vector<Segment>& segments) {
+    double cycles = 0;
+    for (const Segment& g : segments) {
+        const int32_t gap = 3 * g.d;
+        const double perByte = g.blacken ? 0.3
+                               : gap <= 0 ? 0.15
+                               : gap < int32_t(waverows::kSteppedGap) ? 2.0
+                               : gap < 16 ? 1.0
+                               : gap < 32 ? 0.5
+                                          : 0.3;
+        cycles += 40 + perByte * 3 * g.count;
+    }
+    return cycles < 5000;
+}
+
+}  // namespace
+
+void RunRowsAlong(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program, const uint8_t* first,
+                  const uint8_t* second) {
+    const std::vector<Segment> segments = Segments(program, W);
+    const size_t rowBytes = size_t(W) * 3;
+    // Four rows at a time, their loops interleaved: no row reads another,
+    // and the black pixels rows give each other are set before the rows
+    // they fall in run, or after the rows they fall in ran, as one by one.
+    for (int32_t r0 = 0; r0 < H; r0 += 4) {
+        const int32_t n = std::min(4, H - r0);
+        const size_t base = size_t(r0) * rowBytes;
+        BlackenOthers(pixels, W, program, r0, n, true);
+        for (const Segment& g : segments) {
+            if (g.blacken) {
+                for (int32_t i = 0; i < n; ++i)
+                    waverows::BlackenEveryOther(pixels + base + size_t(i) * rowBytes, W, g.from, g.count);
+                continue;
+            }
+            const uint8_t* source = (g.second ? second : first) + base;
+            waverows::TrailRunRows(pixels + base, source, rowBytes, n, g.from, g.from + g.count, g.d);
+        }
+        BlackenOthers(pixels, W, program, r0, n, false);
+    }
+}
+
 void RowProgram::AddSource(int32_t k, bool second) {
     if (!sources.empty() && sources.back().k1 == k && sources.back().second == second) ++sources.back().k1;
     else sources.push_back({k, k + 1, second});
@@ -368,6 +448,8 @@ void RunRowsWith(bool avx2, uint8_t* pixels, int32_t W, int32_t H, const RowProg
 
 void RunRows(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program, const uint8_t* first,
              const uint8_t* second) {
+    if (W <= 0 || H <= 0) return;
+    if (FasterAlongRows(Segments(program, W))) return RunRowsAlong(pixels, W, H, program, first, second);
 #if defined(VELAMOR_TRAIL_AVX2)
     static const bool avx2 = waverows::HasAvx2();
 #else

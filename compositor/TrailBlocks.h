@@ -48,6 +48,10 @@ void RunRows(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program, c
 // The same with AVX2 (only where the processor has it) or without.
 void RunRowsWith(bool avx2, uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program, const uint8_t* first,
                  const uint8_t* second);
+// The same a row at a time, moves from consecutive columns by one distance
+// run as one loop along the row: the form for programs of long runs.
+void RunRowsAlong(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program, const uint8_t* first,
+                  const uint8_t* second);
 // The same one row after another: the plain form, and the path on
 // processors without SSE2.
 void RunRowsOneByOne(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program, const uint8_t* first,

@@ -41,10 +41,12 @@ template <size_t V>
 // The bytes to[i] := Trail(to[i + gap], s[i]) in ascending order: the byte
 // read lies at or ahead of the one written, so nothing read has been
 // written yet and a block's bytes are all read before it stores.
-void TrailBackward(uint8_t* to, size_t gap, const uint8_t* s, size_t n) {
-    size_t i = 0;
-    for (; i + 32 <= n; i += 32) TrailBlock<32>(to + i, to + i + gap, s + i);
-    for (; i < n; ++i) to[i] = Trail(to[i + gap], s[i]);
+void TrailBackward(uint8_t* to, size_t gap, const uint8_t* s, size_t n, size_t stride, int32_t rows) {
+    for (int32_t r = 0; r < rows; ++r, to += stride, s += stride) {
+        size_t i = 0;
+        for (; i + 32 <= n; i += 32) TrailBlock<32>(to + i, to + i + gap, s + i);
+        for (; i < n; ++i) to[i] = Trail(to[i + gap], s[i]);
+    }
 }
 
 // One chunk of the forward run below: the bytes [c, c + n) with n <= gap,
@@ -63,62 +65,78 @@ template <size_t V>
 // 0: byte i may be one written gap bytes earlier. Chunks of gap bytes read
 // only bytes the chunk before wrote, at the same places within the chunk:
 // every block loads what one earlier block stored. A gap below 16 (from
-// kSteppedGap) steps 16-byte blocks by gap bytes: only the first gap bytes a block writes are
-// final, the rest the next block writes again; none of them is read before
-// (each is the target of a move still to come, whose old value no move
-// reads).
-void TrailForward(uint8_t* from, size_t gap, const uint8_t* s, size_t n) {
-    uint8_t* to = from + gap;
-    size_t i = 0;
-    if (gap >= 16) {
-        for (; i < n; i += gap) {
-            const size_t m = std::min(gap, n - i);
-            const size_t done = gap >= 32 ? TrailChunk<32>(to + i, from + i, s + i, m)
-                                          : TrailChunk<16>(to + i, from + i, s + i, m);
-            if (done < m) break;
+// kSteppedGap) steps 16-byte blocks by gap bytes: only the first gap bytes a
+// block writes are final, the rest the next block writes again; none of them
+// is read before (each is the target of a move still to come, whose old
+// value no move reads). The AVX2 form interleaves the rows, whose chains of
+// blocks are independent.
+void TrailForward(uint8_t* from, size_t gap, const uint8_t* s, size_t n, size_t stride, int32_t rows) {
+    for (int32_t r = 0; r < rows; ++r, from += stride, s += stride) {
+        uint8_t* to = from + gap;
+        size_t i = 0;
+        if (gap >= 16) {
+            for (; i < n; i += gap) {
+                const size_t m = std::min(gap, n - i);
+                const size_t done = gap >= 32 ? TrailChunk<32>(to + i, from + i, s + i, m)
+                                              : TrailChunk<16>(to + i, from + i, s + i, m);
+                if (done < m) break;
+            }
+        } else {
+            for (; i + 16 <= n; i += gap) TrailBlock<16>(to + i, from + i, s + i);
         }
-    } else {
-        for (; i + 16 <= n; i += gap) TrailBlock<16>(to + i, from + i, s + i);
+        for (; i < n; ++i) to[i] = Trail(from[i], s[i]);
     }
-    for (; i < n; ++i) to[i] = Trail(from[i], s[i]);
 }
 
 // A forward run over a distance of G bytes below a block: G chains of
-// bytes, each step blending the chain's last value, kept in a register.
+// bytes a row, each step blending the chain's last value, kept in a
+// register; up to four rows at once.
 template <size_t G>
-void TrailNear(uint8_t* from, const uint8_t* s, size_t n) {
+void TrailNear(uint8_t* from, const uint8_t* s, size_t n, size_t stride, int32_t rows) {
+    constexpr int32_t kRows = 4;
+    uint8_t c[kRows][G] = {};
+    rows = std::min(rows, kRows);
+    for (int32_t r = 0; r < rows; ++r) std::memcpy(c[r], from + r * stride, G);
     uint8_t* to = from + G;
-    uint8_t c[G];
-    std::memcpy(c, from, G);
     size_t i = 0;
     for (; i + G <= n; i += G)
-        for (size_t j = 0; j < G; ++j) to[i + j] = c[j] = Trail(c[j], s[i + j]);
-    for (size_t j = 0; i + j < n; ++j) to[i + j] = Trail(c[j], s[i + j]);
+        for (int32_t r = 0; r < rows; ++r)
+            for (size_t j = 0; j < G; ++j) to[r * stride + i + j] = c[r][j] = Trail(c[r][j], s[r * stride + i + j]);
+    for (int32_t r = 0; r < rows; ++r)
+        for (size_t j = 0; j < G && i + j < n; ++j) to[r * stride + i + j] = Trail(c[r][j], s[r * stride + i + j]);
 }
 
 }  // namespace
 
-void TrailForwardNear(uint8_t* from, size_t gap, const uint8_t* s, size_t n) {
-    if (gap == 3) return TrailNear<3>(from, s, n);
-    if (gap == 6) return TrailNear<6>(from, s, n);
-    uint8_t* to = from + gap;
-    for (size_t i = 0; i < n; ++i) to[i] = Trail(from[i], s[i]);
+void TrailForwardNear(uint8_t* from, size_t gap, const uint8_t* s, size_t n, size_t stride, int32_t rows) {
+    for (; rows > 4; rows -= 4, from += 4 * stride, s += 4 * stride) TrailForwardNear(from, gap, s, n, stride, 4);
+    if (gap == 3) return TrailNear<3>(from, s, n, stride, rows);
+    if (gap == 6) return TrailNear<6>(from, s, n, stride, rows);
+    for (int32_t r = 0; r < rows; ++r) {
+        uint8_t* to = from + r * stride + gap;
+        for (size_t i = 0; i < n; ++i) to[i] = Trail(from[r * stride + i], s[r * stride + i]);
+    }
 }
 
-void TrailRunWith(bool avx2, uint8_t* row, const uint8_t* src, int32_t k0, int32_t k1, int32_t d) {
-    if (k0 >= k1) return;
+void TrailRunWith(bool avx2, uint8_t* row, const uint8_t* src, size_t stride, int32_t rows, int32_t k0, int32_t k1,
+                  int32_t d) {
+    if (k0 >= k1 || rows <= 0) return;
     uint8_t* from = row + size_t(k0) * 3;
     const uint8_t* s = src + size_t(k0) * 3;
     const size_t n = size_t(k1 - k0) * 3;
     const size_t gap = size_t(std::abs(d)) * 3;
-    if (d <= 0) (avx2 ? TrailBackwardAvx2 : TrailBackward)(from - gap, gap, s, n);
-    else if (gap < kSteppedGap) TrailForwardNear(from, gap, s, n);
-    else (avx2 ? TrailForwardAvx2 : TrailForward)(from, gap, s, n);
+    if (d <= 0) (avx2 ? TrailBackwardAvx2 : TrailBackward)(from - gap, gap, s, n, stride, rows);
+    else if (gap < kSteppedGap) TrailForwardNear(from, gap, s, n, stride, rows);
+    else (avx2 ? TrailForwardAvx2 : TrailForward)(from, gap, s, n, stride, rows);
+}
+
+void TrailRunRows(uint8_t* row, const uint8_t* src, size_t stride, int32_t rows, int32_t k0, int32_t k1, int32_t d) {
+    static const bool avx2 = HasAvx2();
+    TrailRunWith(avx2, row, src, stride, rows, k0, k1, d);
 }
 
 void TrailRun(uint8_t* row, const uint8_t* src, int32_t k0, int32_t k1, int32_t d) {
-    static const bool avx2 = HasAvx2();
-    TrailRunWith(avx2, row, src, k0, k1, d);
+    TrailRunRows(row, src, 0, 1, k0, k1, d);
 }
 
 void BlendBytes(uint8_t* __restrict to, const uint8_t* __restrict out, const uint8_t* __restrict in, size_t n,

@@ -56,14 +56,18 @@ inline void Block16(uint8_t* to, const uint8_t* from, const uint8_t* s) {
 }
 
 // One chunk of a forward run: bytes [0, n), n <= gap, in whole blocks and a
-// block ending at the chunk's end; false when the chunk is shorter than a
-// block.
+// block ending at the chunk's end, in each of the rows; false when the
+// chunk is shorter than a block.
 template <size_t V>
-inline bool Chunk(uint8_t* to, const uint8_t* from, const uint8_t* s, size_t n) {
+inline bool Chunk(uint8_t* to, const uint8_t* from, const uint8_t* s, size_t n, size_t stride, int32_t rows) {
     if (n < V) return false;
+    const auto block = V == 32 ? Block32 : Block16;
     size_t j = 0;
-    for (; j + V <= n; j += V) (V == 32 ? Block32 : Block16)(to + j, from + j, s + j);
-    if (j < n) (V == 32 ? Block32 : Block16)(to + n - V, from + n - V, s + n - V);
+    for (; j + V <= n; j += V)
+        for (int32_t r = 0; r < rows; ++r) block(to + r * stride + j, from + r * stride + j, s + r * stride + j);
+    if (j < n)
+        for (int32_t r = 0; r < rows; ++r)
+            block(to + r * stride + n - V, from + r * stride + n - V, s + r * stride + n - V);
     return true;
 }
 
@@ -71,28 +75,34 @@ inline bool Chunk(uint8_t* to, const uint8_t* from, const uint8_t* s, size_t n) 
 
 // As TrailBackward and TrailForward in WaveRows.cpp, whose comments give
 // why the blocks give the bytes in order.
-void TrailBackwardAvx2(uint8_t* to, size_t gap, const uint8_t* s, size_t n) {
-    size_t i = 0;
-    for (; i + 32 <= n; i += 32) Block32(to + i, to + i + gap, s + i);
-    if (i + 16 <= n) {
-        Block16(to + i, to + i + gap, s + i);
-        i += 16;
+void TrailBackwardAvx2(uint8_t* to, size_t gap, const uint8_t* s, size_t n, size_t stride, int32_t rows) {
+    for (int32_t r = 0; r < rows; ++r, to += stride, s += stride) {
+        size_t i = 0;
+        for (; i + 32 <= n; i += 32) Block32(to + i, to + i + gap, s + i);
+        if (i + 16 <= n) {
+            Block16(to + i, to + i + gap, s + i);
+            i += 16;
+        }
+        for (; i < n; ++i) to[i] = Trail(to[i + gap], s[i]);
     }
-    for (; i < n; ++i) to[i] = Trail(to[i + gap], s[i]);
 }
 
-void TrailForwardAvx2(uint8_t* from, size_t gap, const uint8_t* s, size_t n) {
+void TrailForwardAvx2(uint8_t* from, size_t gap, const uint8_t* s, size_t n, size_t stride, int32_t rows) {
     uint8_t* to = from + gap;
     size_t i = 0;
     if (gap >= 16) {
         for (; i < n; i += gap) {
             const size_t m = std::min(gap, n - i);
-            if (!(gap >= 32 ? Chunk<32>(to + i, from + i, s + i, m) : Chunk<16>(to + i, from + i, s + i, m))) break;
+            if (!(gap >= 32 ? Chunk<32>(to + i, from + i, s + i, m, stride, rows)
+                            : Chunk<16>(to + i, from + i, s + i, m, stride, rows)))
+                break;
         }
     } else {
-        for (; i + 16 <= n; i += gap) Block16(to + i, from + i, s + i);
+        for (; i + 16 <= n; i += gap)
+            for (int32_t r = 0; r < rows; ++r) Block16(to + r * stride + i, from + r * stride + i, s + r * stride + i);
     }
-    for (; i < n; ++i) to[i] = Trail(from[i], s[i]);
+    for (int32_t r = 0; r < rows; ++r)
+        for (size_t j = i; j < n; ++j) to[r * stride + j] = Trail(from[r * stride + j], s[r * stride + j]);
 }
 
 // out x (256 - a) + in x a >> 8 as (out << 8) + (in - out) x a in 16 bits:

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 double VolumeGain(int32_t volume) {
@@ -221,26 +225,36 @@ void MixedBuffer::MixInto(float* accumulator, uint32_t frames, int32_t outputRat
 }
 
 // The format's branches are taken once a call; the arithmetic per sample is
-// the interpolation's own, (a + (b - a) x t) x gain.
+// the interpolation's own, (a + (b - a) x t) x gain. Frames whose next frame
+// lies inside the buffer run without the wrap and end checks (InnerFrames);
+// the buffer's last frame and its end take the general step.
 template <int Bits>
 void MixedBuffer::MixFrames(float* accumulator, uint32_t frames, int32_t outputRate) {
     const uint64_t step = (uint64_t(format_.samplesPerSec) << 32) / uint64_t(outputRate);
     const uint64_t end = frames_ << 32;
+    const uint64_t lastFrame = (frames_ - 1) << 32;  // positions before it have their next frame inside
     const size_t block = size_t(format_.BlockAlign());
     const size_t right = format_.channels == 1 ? 0 : size_t(Bits / 8);  // the second channel's byte offset
     const uint8_t* data = data_.data();
     const float gain = gain_;
-    for (uint32_t i = 0; i < frames; ++i) {
-        const uint64_t frame = position_ >> 32;
-        const uint64_t next = frame + 1 < frames_ ? frame + 1 : (looping_ ? 0 : frame);
-        const float t = float(position_ & 0xFFFFFFFFu) / 4294967296.0f;
-        const uint8_t* pa = data + frame * block;
-        const uint8_t* pb = data + next * block;
-        const float a0 = SampleOf<Bits>(pa), b0 = SampleOf<Bits>(pb);
-        const float a1 = SampleOf<Bits>(pa + right), b1 = SampleOf<Bits>(pb + right);
-        accumulator[i * 2] += (a0 + (b0 - a0) * t) * gain;
-        accumulator[i * 2 + 1] += (a1 + (b1 - a1) * t) * gain;
-        position_ += step;
+    for (uint32_t i = 0; i < frames;) {
+        if (position_ < lastFrame) {
+            const uint64_t run = std::min<uint64_t>(frames - i, (lastFrame - position_ + step - 1) / step);
+            position_ = InnerFrames<Bits>(accumulator + size_t(i) * 2, uint32_t(run), position_, step, gain);
+            i += uint32_t(run);
+        } else {
+            const uint64_t frame = position_ >> 32;
+            const uint64_t next = frame + 1 < frames_ ? frame + 1 : (looping_ ? 0 : frame);
+            const float t = float(position_ & 0xFFFFFFFFu) / 4294967296.0f;
+            const uint8_t* pa = data + frame * block;
+            const uint8_t* pb = data + next * block;
+            const float a0 = SampleOf<Bits>(pa), b0 = SampleOf<Bits>(pb);
+            const float a1 = SampleOf<Bits>(pa + right), b1 = SampleOf<Bits>(pb + right);
+            accumulator[i * 2] += (a0 + (b0 - a0) * t) * gain;
+            accumulator[i * 2 + 1] += (a1 + (b1 - a1) * t) * gain;
+            position_ += step;
+            ++i;
+        }
         if (position_ >= end) {
             if (looping_) {
                 position_ %= end;
@@ -252,6 +266,45 @@ void MixedBuffer::MixFrames(float* accumulator, uint32_t frames, int32_t outputR
             }
         }
     }
+}
+
+// count frames from position, each with its next frame inside the buffer;
+// returns the position after them. 16-bit stereo, the music's format, takes
+// both channels in one vector: the same operations in the same order on
+// each lane, so the same sums.
+template <int Bits>
+uint64_t MixedBuffer::InnerFrames(float* accumulator, uint32_t count, uint64_t position, uint64_t step,
+                                  float gain) const {
+    const size_t block = size_t(format_.BlockAlign());
+    const uint8_t* data = data_.data();
+#if defined(__SSE2__)
+    if (Bits == 16 && format_.channels == 2) {
+        const __m128 g = _mm_set1_ps(gain);
+        for (uint32_t i = 0; i < count; ++i, position += step) {
+            const float t = float(position & 0xFFFFFFFFu) / 4294967296.0f;
+            // a0 a1 b0 b1: this frame and the next, sign-extended to floats.
+            const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + (position >> 32) * block));
+            const __m128 a = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(pair, pair), 16));
+            const __m128 b = _mm_movehl_ps(a, a);
+            const __m128 mixed = _mm_mul_ps(_mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), _mm_set1_ps(t))), g);
+            float* acc = accumulator + size_t(i) * 2;
+            const __m128 sum = _mm_add_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(acc))), mixed);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(acc), _mm_castps_si128(sum));
+        }
+        return position;
+    }
+#endif
+    const size_t right = format_.channels == 1 ? 0 : size_t(Bits / 8);
+    for (uint32_t i = 0; i < count; ++i, position += step) {
+        const float t = float(position & 0xFFFFFFFFu) / 4294967296.0f;
+        const uint8_t* pa = data + (position >> 32) * block;
+        const uint8_t* pb = pa + block;
+        const float a0 = SampleOf<Bits>(pa), b0 = SampleOf<Bits>(pb);
+        const float a1 = SampleOf<Bits>(pa + right), b1 = SampleOf<Bits>(pb + right);
+        accumulator[i * 2] += (a0 + (b0 - a0) * t) * gain;
+        accumulator[i * 2 + 1] += (a1 + (b1 - a1) * t) * gain;
+    }
+    return position;
 }
 
 }  // namespace platform

@@ -85,6 +85,8 @@ public:
 private:
     template <int Bits>
     void MixFrames(float* accumulator, uint32_t frames, int32_t outputRate);
+    template <int Bits>
+    uint64_t InnerFrames(float* accumulator, uint32_t count, uint64_t position, uint64_t step, float gain) const;
 
     std::shared_ptr<Mixer> mixer_;
     const PcmFormat format_;

@@ -43,7 +43,7 @@ void Sound::UpdateFades() {
                     }
                 }
             }
-            if (!c.Active) continue;
+            if (!c.WakeWanted()) continue;
         }
         c.Events.Set();
         if (WaitForRefills) c.Events.WaitIdle(kRefillWaitMs);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sound/OggPcm.h"
 #include "sound/Sound.h"
 
 namespace {
@@ -31,8 +32,8 @@ bool Sound::DecodeOgg(platform::PcmFormat& format) {
     size_t filled = 0;
     int section = 0;
     while (PcmBuffer.size() - filled >= 2) {
-        long got = ov_read(&vf, reinterpret_cast<char*>(PcmBuffer.data() + filled),
-                           int(std::min<size_t>(PcmBuffer.size() - filled, 1 << 30)), 0, 2, 1, &section);
+        long got = ReadPcm16(&vf, PcmBuffer.data() + filled, int(std::min<size_t>(PcmBuffer.size() - filled, 1 << 30)),
+                             &section);
         if (got == 0) break;
         if (got < 0) {
             ov_clear(&vf);

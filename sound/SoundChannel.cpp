@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sound/OggPcm.h"
 #include "sound/Sound.h"
 
 struct ChannelDecoder {
@@ -73,8 +74,7 @@ void SoundChannel::ReleaseDecoder() {
 
 long SoundChannel::ReadPcm(uint8_t* out, int64_t bytes) {
     if (!Decoder || bytes <= 0) return 0;
-    LastRead = ov_read(&Decoder->file, reinterpret_cast<char*>(out), int(std::min<int64_t>(bytes, ReadPiece)), 0, 2,
-                       1, &CurrentSection);
+    LastRead = ReadPcm16(&Decoder->file, out, int(std::min<int64_t>(bytes, ReadPiece)), &CurrentSection);
     return LastRead;
 }
 
@@ -173,19 +173,22 @@ void SoundChannel::DecodeAheadLooped() {
 bool SoundChannel::DueHalf(uint32_t& offset) {
     if (!Active || !Ring || SegmentBytes == 0) return false;
     if (Ring->Volume() != int32_t(Volume)) Ring->SetVolume(int32_t(Volume));
-    const uint32_t cursor = Ring->PlayCursor();
-    const uint32_t half = HalfBytes();
-    if (HalfToggle == 0) {
-        if (cursor < half) return false;
-        HalfToggle = 1;
-        offset = 0;
-    } else {
-        if (cursor > half) return false;
-        HalfToggle = 0;
-        offset = half;
-    }
+    if (!HalfIsDue(Ring->PlayCursor())) return false;
+    offset = HalfToggle == 0 ? 0 : HalfBytes();
+    HalfToggle = 1 - HalfToggle;
     FillOffset = offset;
     return true;
+}
+
+// The first half is due once the cursor is in the second, and back.
+bool SoundChannel::HalfIsDue(uint32_t cursor) const {
+    return HalfToggle == 0 ? cursor >= HalfBytes() : cursor <= HalfBytes();
+}
+
+bool SoundChannel::WakeWanted() const {
+    if (!Active || !Ring || SegmentBytes == 0) return false;
+    if (ChannelEndState == EndDraining || Ring->Volume() != int32_t(Volume)) return true;
+    return HalfIsDue(Ring->PlayCursor());
 }
 
 void SoundChannel::WriteRing(uint32_t offset, const uint8_t* bytes, uint32_t count) {

@@ -44,6 +44,10 @@ public:
     void Clear();
 
     // ---- on the user-interface thread ----
+    // Under Lock: whether a wake of the worker has anything to do (a half is
+    // due, the ring's volume lags the channel's, or a track's end is being
+    // followed), so that the fader's timer wakes it only then.
+    bool WakeWanted() const;
     // Under Lock: the quit message to the worker, if one runs.
     void PostQuit();
     // Without Lock: ends the worker (quit message, then waits for its end).
@@ -109,6 +113,7 @@ private:
     bool RewindDecoder();
     void FailDecode();
     bool DueHalf(uint32_t& offset);
+    bool HalfIsDue(uint32_t cursor) const;
     void WriteRing(uint32_t offset, const uint8_t* bytes, uint32_t count);
     void CopyLooped(uint8_t* out, uint32_t bytes);
     void CopyStreamed(uint8_t* out, uint32_t bytes);

@@ -142,7 +142,7 @@ void SdlAudio::RunNullOutput() {
             mixed += period;
             quiet = mixer_->AnyPlaying() ? 0 : quiet + 1;
         }
-        if (quiet < kQuietPeriodsBeforeRest) continue;
+        if (quiet < kQuietNullPeriodsBeforeRest) continue;
         std::unique_lock<std::mutex> lock(restMutex_);
         if (!RestUntilWoken(lock)) return;
         start = Clock::now();

@@ -23,7 +23,9 @@ namespace platform {
 class SdlAudio final : public SoundDevice {
 public:
     static constexpr int32_t kWantedRate = 48000;
-    static constexpr int32_t kPeriodFrames = 512;  // about 11 ms at 48 kHz
+    // About 21 ms at 48 kHz: half the wake-ups of 512 frames, still well
+    // within what a player hears as at once.
+    static constexpr int32_t kPeriodFrames = 1024;
 
     SdlAudio();
     ~SdlAudio() override;
@@ -37,8 +39,10 @@ public:
     // True while the output rests (nothing playing, no wake-ups).
     bool Resting();
 
-    // Quiet periods (about 11 ms each) before the output rests.
-    static constexpr int32_t kQuietPeriodsBeforeRest = 25;
+    // Quiet periods before the output rests (about 280 ms of the device's
+    // periods, 250 ms of the null output's 10 ms ones).
+    static constexpr int32_t kQuietPeriodsBeforeRest = 13;
+    static constexpr int32_t kQuietNullPeriodsBeforeRest = 25;
 
 private:
     bool OpenDevice();

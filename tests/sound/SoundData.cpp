@@ -62,6 +62,10 @@ std::vector<uint8_t> SineWave(int subtype, int channels, int rate, int frames, d
 }
 
 std::vector<uint8_t> SineOgg(int channels, int rate, int frames, double amplitude) {
+    return Ogg(channels, rate, frames, [rate, amplitude](int frame, int) { return Sample(frame, rate, amplitude); });
+}
+
+std::vector<uint8_t> Ogg(int channels, int rate, int frames, const std::function<float(int, int)>& sample) {
     std::vector<uint8_t> out;
     auto append = [&out](const ogg_page& page) {
         out.insert(out.end(), page.header, page.header + page.header_len);
@@ -93,7 +97,7 @@ std::vector<uint8_t> SineOgg(int channels, int rate, int frames, double amplitud
         if (n > 0) {
             float** buffer = vorbis_analysis_buffer(&vd, n);
             for (int f = 0; f < n; ++f)
-                for (int c = 0; c < channels; ++c) buffer[c][f] = Sample(written + f, rate, amplitude);
+                for (int c = 0; c < channels; ++c) buffer[c][f] = sample(written + f, c);
             vorbis_analysis_wrote(&vd, n);
             written += n;
         } else {

@@ -166,7 +166,8 @@ TEST(MixerThreads, BufferOperationsRaceTheMixingThreadSafely) {
 // The mix against the formula it stands for, worked here sample by sample:
 // each playing buffer adds (a + (b - a) x t) x gain for the two frames around
 // its position, and the sum is rounded half away from zero into 16 bits.
-// Random noise in every format and rate, loud enough to clip.
+// Random noise in every format and rate (one above the output rate), loud
+// enough to clip.
 TEST(MixerExactness, OutputIsTheRoundedSumOfInterpolatedSamples) {
     struct Source {
         PcmFormat format;
@@ -175,7 +176,7 @@ TEST(MixerExactness, OutputIsTheRoundedSumOfInterpolatedSamples) {
     };
     const Source sources[] = {{{2, 44100, 16}, 0, true},    {{1, 22050, 16}, -300, true},
                               {{1, 11025, 8}, -1200, false}, {{2, 48000, 8}, 0, true},
-                              {{2, 32000, 16}, -50, false}};
+                              {{2, 32000, 16}, -50, false},  {{2, 96000, 16}, -100, true}};
     auto mixer = Mixer::Create(48000);
     std::vector<std::unique_ptr<SoundBuffer>> buffers;
     std::vector<std::vector<uint8_t>> bytes;

@@ -26,23 +26,29 @@ std::vector<uint8_t> Noise(size_t n, std::mt19937& rng) {
 TEST(WaveRows, TrailRunEqualsMovesOneByOne) {
     std::mt19937 rng(11);
     const int32_t W = 120;
+    const size_t stride = size_t(W) * 3;
     std::vector<int32_t> distances;
     for (int32_t d = -40; d <= 40; ++d) distances.push_back(d);
     for (int32_t d : {-119, -100, 60, 100, 119}) distances.push_back(d);
     for (bool avx2 : {false, waverows::HasAvx2()})
-    for (int32_t d : distances)
-        for (int seed = 0; seed < 3; ++seed) {
-            // A run over part of the columns whose targets stay inside.
-            const int32_t lo = std::max(0, -d), hi = std::min(W, W - d);
-            const int32_t k0 = lo + int32_t(rng() % 4), k1 = hi - int32_t(rng() % 4);
-            const auto src = Noise(size_t(W) * 3, rng), start = Noise(size_t(W) * 3, rng);
-            std::vector<uint8_t> expected = start, actual = start;
-            for (int32_t k = k0; k < k1; ++k)
-                for (int c = 0; c < 3; ++c)
-                    expected[size_t(k + d) * 3 + c] = TrailOf(expected[size_t(k) * 3 + c], src[size_t(k) * 3 + c]);
-            waverows::TrailRunWith(avx2, actual.data(), src.data(), k0, k1, d);
-            ASSERT_EQ(expected, actual) << (avx2 ? "AVX2 " : "") << "d " << d << " columns " << k0 << ".." << k1;
-        }
+        for (int32_t rows : {1, 3, 6})
+            for (int32_t d : distances)
+                for (int seed = 0; seed < 2; ++seed) {
+                    // A run over part of the columns whose targets stay inside.
+                    const int32_t lo = std::max(0, -d), hi = std::min(W, W - d);
+                    const int32_t k0 = lo + int32_t(rng() % 4), k1 = hi - int32_t(rng() % 4);
+                    const auto src = Noise(stride * size_t(rows), rng), start = Noise(stride * size_t(rows), rng);
+                    std::vector<uint8_t> expected = start, actual = start;
+                    for (int32_t r = 0; r < rows; ++r)
+                        for (int32_t k = k0; k < k1; ++k)
+                            for (int c = 0; c < 3; ++c) {
+                                const size_t at = size_t(r) * stride + size_t(k) * 3 + size_t(c);
+                                expected[at + size_t(d) * 3] = TrailOf(expected[at], src[at]);
+                            }
+                    waverows::TrailRunWith(avx2, actual.data(), src.data(), stride, rows, k0, k1, d);
+                    ASSERT_EQ(expected, actual) << (avx2 ? "AVX2 " : "") << rows << " rows, d " << d << " columns "
+                                                << k0 << ".." << k1;
+                }
 }
 
 TEST(WaveRows, BlackenEveryOtherStaysInsideTheBuffer) {
