@@ -97,6 +97,8 @@ inline __m128i Trail16(__m128i b, __m128i s) {
 // half, so each half transposes its own piece. Only these functions use
 // AVX2; they run where the processor has it.
 [[gnu::target("avx2"), gnu::always_inline]] inline void Interleave2(const __m256i* a, __m256i* b) {
+    // Unrolled, so that the pieces stay in registers where they can.
+#pragma GCC unroll 8
     for (int i = 0; i < 8; ++i) {
         b[2 * i] = _mm256_unpacklo_epi8(a[i], a[i + 8]);
         b[2 * i + 1] = _mm256_unpackhi_epi8(a[i], a[i + 8]);
@@ -261,28 +263,42 @@ void RunRowsSideBySideAvx2(uint8_t* pixels, int32_t W, int32_t H, const RowProgr
             std::memcpy(&firsts[copy + from], first + base + from, rowBytes - from);
             std::memcpy(&seconds[copy + from], second + base + from, rowBytes - from);
         }
-        // Where lane i's pair q lies: in the row itself or in its copy.
-        auto at = [&](auto* plane, std::vector<uint8_t>& copy, int32_t i, size_t q) -> decltype(plane) {
-            if (!last && q < whole) return plane + size_t(r0 + i) * rowBytes + q * 32;
-            return &copy[size_t(i) * padded + q * 32];
-        };
+        // Where lane i's pairs lie: in the rows themselves, or in their
+        // copies (the last block, and the pairs past the rows' last whole
+        // one), picked once a pair.
+        uint8_t* written[2][kLanes];             // the rows, their copies
+        const uint8_t* read[2][3][kLanes];       // the rows and the two sources, their copies
+        for (int32_t i = 0; i < kLanes; ++i) {
+            const size_t base = size_t(r0 + std::min(i, n - 1)) * rowBytes, copy = size_t(i) * padded;
+            written[0][i] = pixels + base;
+            written[1][i] = &rows[copy];
+            const uint8_t* const planes[2][3] = {{pixels + base, first + base, second + base},
+                                                 {&rows[copy], &firsts[copy], &seconds[copy]}};
+            for (int c = 0; c < 2; ++c)
+                for (int plane = 0; plane < 3; ++plane) read[c][plane][i] = planes[c][plane];
+        }
+        const bool two = second != first;
         for (size_t q = 0; q < pairs; ++q) {
             // Sixteen rows of three pictures are more streams than the
             // processor follows by itself: each line is asked for ahead.
             if (!last && q % 2 == 0 && q + 8 < whole)
                 for (int32_t i = 0; i < kLanes; ++i) {
-                    const size_t ahead = size_t(r0 + i) * rowBytes + (q + 8) * 32;
-                    _mm_prefetch(reinterpret_cast<const char*>(pixels + ahead), _MM_HINT_T0);
-                    _mm_prefetch(reinterpret_cast<const char*>(first + ahead), _MM_HINT_T0);
-                    if (second != first) _mm_prefetch(reinterpret_cast<const char*>(second + ahead), _MM_HINT_T0);
+                    const size_t ahead = (q + 8) * 32;
+                    _mm_prefetch(reinterpret_cast<const char*>(read[0][0][i] + ahead), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char*>(read[0][1][i] + ahead), _MM_HINT_T0);
+                    if (two) _mm_prefetch(reinterpret_cast<const char*>(read[0][2][i] + ahead), _MM_HINT_T0);
                 }
+            const uint8_t* const(*at)[kLanes] = read[!last && q < whole ? 0 : 1];
+            const size_t o = q * 32;
             __m256i a[16], b[16];
-            const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&masks[q * 32]));
             for (int32_t i = 0; i < kLanes; ++i) {
-                a[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at(pixels, rows, i, q)));
-                const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at(first, firsts, i, q)));
-                const __m256i g = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at(second, seconds, i, q)));
-                b[i] = _mm256_blendv_epi8(f, g, m);
+                a[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at[0][i] + o));
+                b[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at[1][i] + o));
+            }
+            if (two) {
+                const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&masks[o]));
+                for (int32_t i = 0; i < kLanes; ++i)
+                    b[i] = _mm256_blendv_epi8(b[i], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at[2][i] + o)), m);
             }
             Transpose2(a);
             Transpose2(b);
@@ -302,8 +318,8 @@ void RunRowsSideBySideAvx2(uint8_t* pixels, int32_t W, int32_t H, const RowProgr
                 a[j] = _mm256_permute4x64_epi64(
                     _mm256_packus_epi16(lanes[q * 32 + size_t(j)], lanes[q * 32 + 16 + size_t(j)]), 0xD8);
             Transpose2(a);
-            for (int32_t i = 0; i < kLanes; ++i)
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(at(pixels, rows, i, q)), a[i]);
+            uint8_t* const* at = written[!last && q < whole ? 0 : 1];
+            for (int32_t i = 0; i < kLanes; ++i) _mm256_storeu_si256(reinterpret_cast<__m256i*>(at[i] + q * 32), a[i]);
         }
         for (int32_t i = 0; i < n; ++i) {
             const size_t base = size_t(r0 + i) * rowBytes;
@@ -384,7 +400,7 @@ std::vector<Segment> Segments(const RowProgram& program, int32_t W) {
 // a rough cost a row in cycles, a set-up a segment and per byte by the
 // distance, as the loops of WaveRows go (a push to the left streams, one to
 // the right waits on what it wrote, the shorter the longer), against the
-// ~5000 a row side by side takes with its transposes (both measured on the
+// ~3000 a row side by side takes with its transposes (both measured on the
 // ripples' programs).
 bool FasterAlongRows(const std::vector<Segment>& segments) {
     double cycles = 0;
@@ -398,7 +414,7 @@ bool FasterAlongRows(const std::vector<Segment>& segments) {
                                           : 0.3;
         cycles += 40 + perByte * 3 * g.count;
     }
-    return cycles < 5000;
+    return cycles < 3000;
 }
 
 }  // namespace
