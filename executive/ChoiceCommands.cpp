@@ -136,6 +136,7 @@ void MainExecutive::OpenPopupWindow() {
 
 void MainExecutive::BuildSelectpopStrip(int32_t marked, RectList* rects) {
     SelectpopWindow& list = TextWin.Selectpop;
+    TextWin.LoadSlotPictures();  // first the set-up's load, put off until now
     Archives.LoadPicture(list.HighlightNumber, 0, 0);
     list.HighlightPicture = Archives.GetPicture(list.HighlightNumber);
     Archives.LoadPicture(list.NormalNumber, 0, 0);

@@ -121,7 +121,12 @@ public:
     // The message window's transparency for the pictures of both frame maps.
     void SetFrameMapAlpha(uint8_t alpha);
     // The choice windows' pictures "P:", "S:", "US:"; a missing one stays null.
+    // The pop-up's frame "P:" is loaded now (set-up cuts it); the slot
+    // pictures "S:" and "US:" at their first use (LoadSlotPictures), which
+    // keeps their decoding out of the start-up.
     void LoadChoicePictures(LZW& lzw, const SystemDefinitions& defs);
+    // Loads the slot pictures the first time it is called after set-up.
+    void LoadSlotPictures();
     // WaitMarkAnimation := the cached animation of "C:" (null when none).
     void LoadWaitMark(LZW& lzw, const SystemDefinitions& defs);
     CAnimation* WaitMarkAnimation = nullptr;
@@ -292,12 +297,16 @@ private:
     void HalveCell(const FrameBuffer& frame);
     void BuildMask(uint32_t ink, GlyphEntry& entry) const;
     void BlendGradient(const FrameBuffer& frame, int32_t height, int32_t width, uint32_t colour,
-                       const GlyphEntry& entry, bool gradient) const;
+                       const GlyphEntry& entry, bool gradient, const GlyphEntry* under = nullptr,
+                       uint32_t underColour = 0) const;
     void CountCoverage(uint32_t ink, GlyphEntry& entry) const;
     void BlendCoverage(const FrameBuffer& frame, int32_t rows, int32_t columns, uint32_t colour, int32_t levels,
                        const ColourTable* tables, const GlyphEntry& entry, bool gradient) const;
 
     std::array<ClassFonts, 3> classFonts_;
+    // Until the slot pictures are loaded: where from, and the set-up's numbers.
+    LZW* slotPictureSource_ = nullptr;
+    std::array<int32_t, 2> slotPictureNumbers_{};
     std::unique_ptr<platform::Font> rubyFont_;
     std::array<GlyphCache, GlyphLayerCount> caches_;
 
@@ -311,5 +320,10 @@ private:
     };
     const std::array<ComposedTable, 3>& GradedRow(uint32_t colour, int32_t count, int32_t rows, int32_t row) const;
     mutable std::array<ComposedChannels, 2> composed_;
+    // The plain path's gradient rows as colour byte patterns, for the last
+    // colour and height.
+    const std::vector<GlyphPhases>& GradedPhases(uint32_t colour, int32_t height) const;
+    mutable std::pair<uint32_t, int32_t> gradedPhasesKey_{0, -1};
+    mutable std::vector<GlyphPhases> gradedPhases_;
     mutable std::vector<GradedTables> graded_;
 };

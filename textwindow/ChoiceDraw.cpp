@@ -109,6 +109,7 @@ auto NoCentre() {
 
 // Each row's text centred in the highlighted-slot picture.
 auto SlotCentre(CTextWin& w) {
+    w.LoadSlotPictures();
     const CPicture* slot = w.Selectpop.HighlightPicture.get();
     return [&w, slot](const std::string& text) {
         if (!slot) return std::pair<int32_t, int32_t>{0, 0};

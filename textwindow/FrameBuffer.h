@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/FontText.h"
@@ -26,16 +29,24 @@ struct FrameBuffer {
 };
 
 // A bitmap that owns its pixels (the message window's text and scratch bitmaps).
+// The pixels start black. They come from calloc, whose large blocks are
+// fresh zero pages the system maps on first use: a bitmap costs nothing up
+// front for the parts never drawn (the scratch bitmap is mostly unused).
 class FrameBitmap {
 public:
     void Create(int32_t width, int32_t height) {
-        pixels_.assign(size_t(width) * 3 * size_t(height), 0);
-        view_ = {pixels_.data(), width, height, width * 3};
+        const size_t bytes = size_t(width) * 3 * size_t(height);
+        pixels_.reset(bytes ? static_cast<uint8_t*>(std::calloc(bytes, 1)) : nullptr);
+        if (bytes && !pixels_) throw std::bad_alloc();
+        view_ = {pixels_.get(), width, height, width * 3};
     }
     bool HasBitmap() const { return view_.bits != nullptr; }
     const FrameBuffer& View() const { return view_; }
 
 private:
-    std::vector<uint8_t> pixels_;
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t[], Free> pixels_;
     FrameBuffer view_;
 };

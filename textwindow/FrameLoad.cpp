@@ -98,9 +98,17 @@ void CTextWin::LoadChoicePictures(LZW& lzw, const SystemDefinitions& defs) {
     Popup.FramePictureNumber = defs.Get("P:");
     Popup.FramePicture = LoadAtOrigin(lzw, Popup.FramePictureNumber);
     Selectpop.HighlightNumber = defs.Get("S:");
-    Selectpop.HighlightPicture = LoadAtOrigin(lzw, Selectpop.HighlightNumber);
     Selectpop.NormalNumber = defs.Get("US:");
-    Selectpop.NormalPicture = LoadAtOrigin(lzw, Selectpop.NormalNumber);
+    slotPictureSource_ = &lzw;
+    slotPictureNumbers_ = {Selectpop.HighlightNumber, Selectpop.NormalNumber};
+}
+
+void CTextWin::LoadSlotPictures() {
+    if (!slotPictureSource_) return;
+    LZW& lzw = *slotPictureSource_;
+    slotPictureSource_ = nullptr;
+    Selectpop.HighlightPicture = LoadAtOrigin(lzw, slotPictureNumbers_[0]);
+    Selectpop.NormalPicture = LoadAtOrigin(lzw, slotPictureNumbers_[1]);
 }
 
 void CTextWin::LoadWaitMark(LZW& lzw, const SystemDefinitions& defs) {

@@ -4,7 +4,12 @@
 // four-times rendering), cached by code and blended into the frame. Every
 // write is clipped to the frame.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "textwindow/CTextWin.h"
 
@@ -37,6 +42,100 @@ void Put(uint8_t* px, uint32_t colour) {
     px[0] = BlueOf(colour);
     px[1] = GreenOf(colour);
     px[2] = RedOf(colour);
+}
+
+// A colour's bytes (blue, green, red) over and over: phase p holds the 8
+// bytes that start with channel p, so the 8 bytes at offset o of a run of
+// pixels are phase o % 3.
+GlyphPhases PhasesOf(uint32_t colour) {
+    const uint8_t c[5] = {BlueOf(colour), GreenOf(colour), RedOf(colour), BlueOf(colour), GreenOf(colour)};
+    GlyphPhases phases{};
+    for (size_t p = 0; p < 3; ++p) {
+        if constexpr (std::endian::native == std::endian::little) {
+            // Three channel bytes repeated by a multiply (no carries: each under 2^24).
+            const uint64_t v = c[p] | uint64_t(c[p + 1]) << 8 | uint64_t(c[p + 2]) << 16;
+            phases[p] = v * 0x0001000001000001u;
+        } else {
+            uint8_t bytes[8];
+            for (size_t i = 0; i < 8; ++i) bytes[i] = c[(p + i) % 3];
+            std::memcpy(&phases[p], bytes, 8);
+        }
+    }
+    return phases;
+}
+
+// Bytes of `old` where the mask is clear, of the colour where it is set.
+inline uint64_t Select(uint64_t old, uint64_t mask, uint64_t colour) { return (old & ~mask) | (colour & mask); }
+
+// One mask layer of a cell row from the span's first column: its ink bytes
+// (1 is ink), its byte mask (3 a pixel) and its colour.
+struct InkRow {
+    const uint8_t* ink;
+    const uint8_t* mask;
+    const GlyphPhases* colour;
+};
+
+// The ink pixels of n pixels from px take the colour of each layer in
+// order (a later layer over an earlier one), in one pass over the frame's
+// bytes. Spans of 3 or more pixels blend their bytes through the byte masks
+// 16 (or 8) bytes at a time, the last step ending at the span's end: a byte
+// blended twice comes out the same, and the last step's bytes are read
+// before the others write them (a read of bytes another store has just
+// written in part would wait for that store).
+template <size_t N>
+void PutInk(uint8_t* px, const std::array<InkRow, N>& layers, int32_t n) {
+    const size_t bytes = size_t(n) * 3;
+#if defined(__SSE2__)
+    if (bytes >= 16) {
+        auto load = [](const uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+        // The 16 bytes from channel p: phase p, then phase (p + 8) % 3.
+        __m128i wide[N][3];
+        for (size_t i = 0; i < N; ++i)
+            for (size_t p = 0; p < 3; ++p) {
+                const GlyphPhases& q = *layers[i].colour;
+                wide[i][p] = _mm_set_epi64x(int64_t(q[(p + 2) % 3]), int64_t(q[p]));
+            }
+        auto blend = [&](size_t o, __m128i v, size_t phase) {
+            for (size_t i = 0; i < N; ++i) {
+                const __m128i keep = load(layers[i].mask + o);
+                v = _mm_or_si128(_mm_andnot_si128(keep, v), _mm_and_si128(keep, wide[i][phase]));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(px + o), v);
+        };
+        const __m128i last = load(px + bytes - 16);
+        // 48 bytes a step, the three phases; 16 % 3 = 1, so 3n - 16 is phase 2.
+        size_t o = 0;
+        for (; o + 48 < bytes; o += 48) {
+            blend(o, load(px + o), 0);
+            blend(o + 16, load(px + o + 16), 1);
+            blend(o + 32, load(px + o + 32), 2);
+        }
+        if (o + 16 < bytes) blend(o, load(px + o), 0);
+        if (o + 32 < bytes) blend(o + 16, load(px + o + 16), 1);
+        blend(bytes - 16, last, 2);
+        return;
+    }
+#endif
+    auto load8 = [](const uint8_t* at) {
+        uint64_t v;
+        std::memcpy(&v, at, 8);
+        return v;
+    };
+    if (bytes >= 8) {
+        // 8 bytes a step: the phase moves on by 8 % 3 = 2, and 3n - 8 is phase 1.
+        auto blend8 = [&](size_t o, uint64_t v, size_t phase) {
+            for (const InkRow& l : layers) v = Select(v, load8(l.mask + o), (*l.colour)[phase]);
+            std::memcpy(px + o, &v, 8);
+        };
+        const uint64_t last = load8(px + bytes - 8);
+        size_t o = 0;
+        for (size_t p = 0; o + 8 < bytes; o += 8, p = p == 0 ? 2 : p - 1) blend8(o, load8(px + o), p);
+        blend8(bytes - 8, last, 1);
+        return;
+    }
+    for (const InkRow& l : layers)
+        for (int32_t col = 0; col < n; ++col)
+            if (l.ink[col] == 1) std::memcpy(px + ptrdiff_t(col) * 3, l.colour->data(), 3);
 }
 
 uint8_t ClampByte(float v) { return v <= 0.0f ? 0 : v >= 255.0f ? 255 : uint8_t(v); }
@@ -94,6 +193,8 @@ void CTextWin::DrawGlyph(const FrameBuffer& frame, uint32_t pair) {
     const size_t bytes = size_t(width) * size_t(LineHeight);
     if (DarkenCell == 1) HalveCell(frame);
 
+    // The outline or shadow, blended under the character in one pass.
+    const GlyphEntry* under = nullptr;
     if (Outline == 1 || DropShadow == 1) {
         const GlyphLayer layer = Outline == 1 ? PlainOutline : PlainShadow;
         GlyphEntry* entry = caches_[layer].Find(pair);
@@ -107,7 +208,7 @@ void CTextWin::DrawGlyph(const FrameBuffer& frame, uint32_t pair) {
             entry = &caches_[layer].Insert(pair, bytes);
             BuildMask(ShadowColour, *entry);
         }
-        BlendGradient(frame, LineHeight, width, ShadowColour, *entry, false);
+        under = entry;
     }
 
     GlyphEntry* entry = caches_[PlainCharacter].Find(pair);
@@ -116,7 +217,7 @@ void CTextWin::DrawGlyph(const FrameBuffer& frame, uint32_t pair) {
         entry = &caches_[PlainCharacter].Insert(pair, bytes);
         BuildMask(TextColour, *entry);
     }
-    BlendGradient(frame, LineHeight, width, TextColour, *entry, true);
+    BlendGradient(frame, LineHeight, width, TextColour, *entry, true, under, ShadowColour);
     JoinDirtyRect(GlyphX, GlyphY);
 }
 
@@ -196,24 +297,54 @@ void CTextWin::BuildMask(uint32_t ink, GlyphEntry& entry) const {
             entry.pixels[size_t(row * width + col)] =
                 scratch.Contains(col, y) && SameColour(scratch.At(col, y), ink) ? 1 : 0;
         }
+    IndexInk(entry, width, LineHeight);
 }
 
+// The gradient's colour of every row of a graded layer (white above it),
+// kept for the last colour and height.
+const std::vector<GlyphPhases>& CTextWin::GradedPhases(uint32_t colour, int32_t height) const {
+    if (gradedPhasesKey_ != std::pair{colour, height}) {
+        gradedPhasesKey_ = {colour, height};
+        gradedPhases_.clear();
+        Gradient ramp(colour, int32_t(height * 0.8));
+        for (int32_t row = 0; row < height; ++row) {
+            gradedPhases_.push_back(PhasesOf(ramp.InGradient(row) ? ramp.Colour() : kWhite));
+            ramp.Advance();
+        }
+    }
+    return gradedPhases_;
+}
+
+// Each row's ink, clipped to the frame, takes the row's colour. An outline
+// or shadow under the layer (same cell) is blended first in the same pass.
 void CTextWin::BlendGradient(const FrameBuffer& frame, int32_t height, int32_t width, uint32_t colour,
-                             const GlyphEntry& entry, bool gradient) const {
+                             const GlyphEntry& entry, bool gradient, const GlyphEntry* under,
+                             uint32_t underColour) const {
     const bool graded = gradient && colour != kWhite;
-    Gradient ramp(colour, graded ? int32_t(height * 0.8) : 0);
-    if (!frame.bits) return;
+    if (!frame.bits || entry.inkSpans.size() < size_t(height) || (under && under->inkSpans.size() < size_t(height)))
+        return;
     // The columns inside the frame.
     const int32_t c0 = std::max(0, -GlyphX), c1 = std::min(width, frame.width - GlyphX);
+    const GlyphPhases plain = PhasesOf(colour), underPhases = PhasesOf(underColour);
+    const GlyphPhases* rowPhases = graded ? GradedPhases(colour, height).data() : nullptr;
     for (int32_t row = 0; row < height; ++row) {
-        const uint32_t rowColour = !graded ? colour : ramp.InGradient(row) ? ramp.Colour() : kWhite;
-        if (graded) ramp.Advance();
         const int32_t y = GlyphY + LineHeight - 1 - row;
-        if (y < 0 || y >= frame.height || c0 >= c1) continue;
-        const uint8_t* ink = entry.pixels.data() + size_t(row) * size_t(width);
-        uint8_t* px = frame.At(GlyphX + c0, y);
-        for (int32_t col = c0; col < c1; ++col, px += 3)
-            if (ink[col] == 1) Put(px, rowColour);
+        auto span = entry.inkSpans[size_t(row)];
+        if (under) {
+            const auto& u = under->inkSpans[size_t(row)];
+            if (span[0] == span[1]) span = u;
+            else if (u[0] != u[1]) span = {std::min(span[0], u[0]), std::max(span[1], u[1])};
+        }
+        const int32_t s = std::max(span[0], c0), e = std::min(span[1], c1);
+        if (y < 0 || y >= frame.height || s >= e) continue;
+        const size_t at = size_t(row) * size_t(width) + size_t(s);
+        const InkRow top{entry.pixels.data() + at, entry.inkBytes.data() + at * 3, graded ? &rowPhases[row] : &plain};
+        uint8_t* px = frame.At(GlyphX + s, y);
+        if (under)
+            PutInk(px, std::array{InkRow{under->pixels.data() + at, under->inkBytes.data() + at * 3, &underPhases}, top},
+                   e - s);
+        else
+            PutInk(px, std::array{top}, e - s);
     }
 }
 

@@ -23,9 +23,24 @@ GlyphEntry& GlyphCache::Insert(uint32_t code, size_t byteCount) {
         if (indexed != index_.end() && indexed->second == last) index_.erase(indexed);
         entries_.pop_back();
     }
-    entries_.push_front(GlyphEntry{std::vector<uint8_t>(byteCount, 0), code});
+    entries_.push_front(GlyphEntry{std::vector<uint8_t>(byteCount, 0), code, {}, {}});
     index_[code] = entries_.begin();
     return entries_.front();
+}
+
+void IndexInk(GlyphEntry& entry, int32_t width, int32_t rows) {
+    entry.inkSpans.assign(size_t(rows), {0, 0});
+    entry.inkBytes.assign(size_t(rows) * size_t(width) * 3, 0);
+    for (int32_t row = 0; row < rows; ++row) {
+        const size_t at = size_t(row) * size_t(width);
+        auto& span = entry.inkSpans[size_t(row)];
+        for (int32_t col = 0; col < width; ++col) {
+            if (entry.pixels[at + size_t(col)] != 1) continue;
+            if (span[0] == span[1]) span[0] = col;
+            span[1] = col + 1;
+            std::fill_n(entry.inkBytes.begin() + ptrdiff_t((at + size_t(col)) * 3), 3, uint8_t(0xFF));
+        }
+    }
 }
 
 ColourTable MakeColourTable(uint8_t c) {

@@ -18,7 +18,16 @@ int GlyphClass(uint32_t code);
 struct GlyphEntry {
     std::vector<uint8_t> pixels;
     uint32_t code = 0;
+    // Plain cells: per row, the [first, last + 1) columns of its ink, and a
+    // byte mask over the cell's channel bytes (0xFF on ink), so a draw blends
+    // a row 16 bytes at a time instead of testing every pixel.
+    std::vector<std::array<int32_t, 2>> inkSpans;
+    std::vector<uint8_t> inkBytes;
 };
+
+// Fills the entry's spans and byte masks from its pixels (rows of width
+// bytes, 1 is ink).
+void IndexInk(GlyphEntry& entry, int32_t width, int32_t rows);
 
 // Cached cells keyed by character code, the most recently used first; a
 // code is found through a hash of the list's nodes.
@@ -85,6 +94,10 @@ private:
     bool built_ = false;
     std::array<ComposedTable, 3> composed_{};
 };
+
+// A colour's blue, green, red bytes repeated, as 8 bytes starting with
+// channel 0, 1 and 2 (textwindow/GlyphDraw.cpp).
+using GlyphPhases = std::array<uint64_t, 3>;
 
 // Colours are 0x00BBGGRR.
 constexpr uint32_t MakeColour(uint8_t r, uint8_t g, uint8_t b) {

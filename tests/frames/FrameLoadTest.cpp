@@ -56,7 +56,7 @@ protected:
 }  // namespace
 
 TEST_F(FrameLoad, FramePictureStandsAtTheBottomWithTheWaitMarkAndChoicePictures) {
-    SetUpWindow({{"T:", 0}, {"C:", 0}, {"P:", 1}, {"S:", 2}, {"US:", 77}});
+    SetUpWindow({{"T:", 0}, {"C:", 0}, {"P:", 1}, {"S:", 3}, {"US:", 77}});
     EXPECT_EQ(win.FrameKind, 0);
     EXPECT_EQ(win.FrameRect, (platform::Rect{0, 450, 760, 600}));
     PicturePtr frame = lzw.Pictures().Find(0);
@@ -69,7 +69,10 @@ TEST_F(FrameLoad, FramePictureStandsAtTheBottomWithTheWaitMarkAndChoicePictures)
     EXPECT_EQ(win.WaitMarkAnimation->Picture, 2);
     EXPECT_EQ(win.WaitMarkAnimation->Width, 200);
 
-    EXPECT_EQ(win.Selectpop.HighlightPicture, lzw.Pictures().Find(2));
+    EXPECT_EQ(lzw.Pictures().Find(3), nullptr) << "the slot pictures are not decoded at set-up";
+    win.LoadSlotPictures();
+    ASSERT_NE(lzw.Pictures().Find(3), nullptr);
+    EXPECT_EQ(win.Selectpop.HighlightPicture, lzw.Pictures().Find(3));
     EXPECT_EQ(win.Selectpop.NormalPicture, nullptr) << "a missing picture is skipped";
     ASSERT_EQ(win.Popup.FramePicture, lzw.Pictures().Find(1));
 

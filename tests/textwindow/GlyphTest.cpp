@@ -331,46 +331,124 @@ void ReferenceBlend(const CTextWin& w, const FrameBuffer& frame, int32_t x0, int
 
 }  // namespace
 
+// One drawing of the reference comparisons: the window's font size and edge,
+// its colours, which back layer it draws, where, and the stand-in font's ink
+// (speckled: runs and coverage of every length, else a solid block).
+struct BlendCase {
+    int size, edge;
+    uint32_t text, shadow;
+    int outline, shadowed;
+    int x, y;
+    bool speckled;
+};
+
+// A new window for each case: a window is set up once.
+class GlyphBlend : public GlyphTest, public testing::WithParamInterface<BlendCase> {
+protected:
+    // Draws the character over a noisy background; returns the background.
+    std::vector<uint8_t> DrawOverNoise(int plainOnly) {
+        const BlendCase& c = GetParam();
+        speckled = c.speckled;
+        fullHeight = !c.speckled;
+        SetUpWindow(c.size, c.edge, c.text, c.shadow);
+        win.Outline = c.outline;
+        win.DropShadow = c.shadowed;
+        const FrameBuffer& f = frame.View();
+        uint32_t seed = uint32_t(c.size * 31 + c.x + 7 * c.y);
+        for (uint8_t* p = f.bits; p < f.bits + size_t(f.stride) * size_t(f.height); ++p)
+            *p = uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
+        std::vector<uint8_t> background(f.bits, f.bits + size_t(f.stride) * size_t(f.height));
+        Draw(kA, c.x, c.y, plainOnly);
+        return background;
+    }
+};
+
 // Smoothed characters over a noisy background, for outline and drop shadow,
 // graded, white and voiced text, at several sizes and at the frame's edges,
 // match the reference blend byte for byte.
-TEST_F(GlyphTest, SmoothBlendMatchesTheReferenceForEveryCoverage) {
-    struct Case {
-        int size, edge;
-        uint32_t text, shadow;
-        int outline;
-        int x, y;
-    } cases[] = {
-        {24, 2, MakeColour(10, 200, 30), MakeColour(5, 60, 90), 1, 100, 100},
-        {24, 2, kWhite, MakeColour(0, 0, 0), 1, 300, 200},
-        {24, 2, MakeColour(255, 0, 0), MakeColour(40, 40, 40), 1, 200, 50},  // the voiced colour: 8 levels
-        {16, 1, MakeColour(90, 20, 250), MakeColour(200, 200, 0), 0, 50, 400},
-        {32, 3, MakeColour(0, 0, 0), MakeColour(255, 255, 255), 0, -9, -7},
-        {20, 2, MakeColour(1, 2, 3), MakeColour(250, 1, 128), 1, 790, 590},
-    };
-    speckled = true;
-    for (const Case& c : cases) {
-        SetUpWindow(c.size, c.edge, c.text, c.shadow);
-        win.Outline = c.outline;
-        win.DropShadow = 1 - c.outline;
-        const FrameBuffer& f = frame.View();
-        uint32_t seed = uint32_t(c.size * 31 + c.x);
-        for (uint8_t* p = f.bits; p < f.bits + size_t(f.stride) * size_t(f.height); ++p)
-            *p = uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
-        std::vector<uint8_t> expected(f.bits, f.bits + size_t(f.stride) * size_t(f.height));
-        Draw(kA, c.x, c.y, 0);
-        // The reference over the same background, from the cells the draw cached.
-        FrameBuffer ref = f;
-        ref.bits = expected.data();
-        const GlyphLayer back = c.outline ? SmoothOutline : SmoothShadow;
-        ReferenceBlend(win, ref, c.x, c.y, c.shadow, 16, &win.ColourTables[3], win.Cache(back).Front(), false);
-        const int32_t levels = c.outline && c.text == win.VoicedPageColour ? 8 : 16;
-        ReferenceBlend(win, ref, c.x, c.y, c.text, levels, &win.ColourTables[0], win.Cache(SmoothCharacter).Front(),
-                       true);
-        std::vector<int> counts(17, 0);
-        for (uint8_t k : win.Cache(SmoothCharacter).Front().pixels) ++counts[std::min<size_t>(k, 16)];
-        EXPECT_GT(std::count_if(counts.begin() + 1, counts.end() - 1, [](int n) { return n > 0; }), 6)
-            << "partial coverage of many counts";
-        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), f.bits)) << "size " << c.size << " at " << c.x;
+using SmoothBlend = GlyphBlend;
+TEST_P(SmoothBlend, MatchesTheReferenceForEveryCoverage) {
+    const BlendCase& c = GetParam();
+    std::vector<uint8_t> expected = DrawOverNoise(0);
+    // The reference over the same background, from the cells the draw cached.
+    const FrameBuffer& f = frame.View();
+    FrameBuffer ref = f;
+    ref.bits = expected.data();
+    const GlyphLayer back = c.outline ? SmoothOutline : SmoothShadow;
+    ReferenceBlend(win, ref, c.x, c.y, c.shadow, 16, &win.ColourTables[3], win.Cache(back).Front(), false);
+    const int32_t levels = c.outline && c.text == win.VoicedPageColour ? 8 : 16;
+    ReferenceBlend(win, ref, c.x, c.y, c.text, levels, &win.ColourTables[0], win.Cache(SmoothCharacter).Front(), true);
+    std::vector<int> counts(17, 0);
+    for (uint8_t k : win.Cache(SmoothCharacter).Front().pixels) ++counts[std::min<size_t>(k, 16)];
+    EXPECT_GT(std::count_if(counts.begin() + 1, counts.end() - 1, [](int n) { return n > 0; }), 6)
+        << "partial coverage of many counts";
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), f.bits));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmoothBlend,
+    testing::Values(BlendCase{24, 2, MakeColour(10, 200, 30), MakeColour(5, 60, 90), 1, 0, 100, 100, true},
+                    BlendCase{24, 2, kWhite, MakeColour(0, 0, 0), 1, 0, 300, 200, true},
+                    BlendCase{24, 2, MakeColour(251, 121, 106), MakeColour(40, 40, 40), 1, 0, 200, 50, true},  // voiced: 8 levels
+                    BlendCase{16, 1, MakeColour(90, 20, 250), MakeColour(200, 200, 0), 0, 1, 50, 400, true},
+                    BlendCase{32, 3, MakeColour(0, 0, 0), MakeColour(255, 255, 255), 0, 1, -9, -7, true},
+                    BlendCase{20, 2, MakeColour(1, 2, 3), MakeColour(250, 1, 128), 1, 0, 790, 590, true}));
+
+namespace {
+
+// The plain blend as first written, kept as the reference: every ink pixel
+// of the cell inside the frame takes its row's colour (the gradient's shade,
+// white above it, or the layer's colour).
+void ReferenceMask(const CTextWin& w, const FrameBuffer& frame, int32_t x0, int32_t y0, uint32_t colour,
+                   const GlyphEntry& entry, bool gradient) {
+    const int32_t width = w.EdgeWidth + w.CellWidth;
+    const bool graded = gradient && colour != kWhite;
+    const int32_t count = graded ? int32_t(w.LineHeight * 0.8) : 0;
+    ReferenceGradient shade(colour, count);
+    for (int32_t row = 0; row < w.LineHeight; ++row) {
+        const uint32_t shadeColour = MakeColour(shade.current[2], shade.current[1], shade.current[0]);
+        const uint32_t rowColour = !graded ? colour : row < count ? shadeColour : kWhite;
+        if (graded) shade.Advance();
+        const int32_t y = y0 + w.LineHeight - 1 - row;
+        for (int32_t col = 0; col < width; ++col) {
+            const int32_t x = x0 + col;
+            if (entry.pixels[size_t(row * width + col)] != 1 || !frame.Contains(x, y)) continue;
+            uint8_t* px = frame.At(x, y);
+            px[0] = BlueOf(rowColour);
+            px[1] = GreenOf(rowColour);
+            px[2] = RedOf(rowColour);
+        }
     }
 }
+
+}  // namespace
+
+// Plain characters (speckled: runs of ink of every length and gaps; solid)
+// over a noisy background, for outline, drop shadow and none, graded and
+// white text, at several sizes and cut by every edge of the frame, match
+// the reference byte for byte.
+using PlainBlend = GlyphBlend;
+TEST_P(PlainBlend, MatchesTheReference) {
+    const BlendCase& c = GetParam();
+    std::vector<uint8_t> expected = DrawOverNoise(1);
+    const FrameBuffer& f = frame.View();
+    FrameBuffer ref = f;
+    ref.bits = expected.data();
+    if (c.outline || c.shadowed)
+        ReferenceMask(win, ref, c.x, c.y, c.shadow, win.Cache(c.outline ? PlainOutline : PlainShadow).Front(), false);
+    ReferenceMask(win, ref, c.x, c.y, c.text, win.Cache(PlainCharacter).Front(), true);
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), f.bits));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlainBlend,
+    testing::Values(BlendCase{24, 2, kWhite, MakeColour(0, 0, 0), 1, 0, 100, 100, true},
+                    BlendCase{24, 2, MakeColour(10, 200, 30), MakeColour(5, 60, 90), 0, 1, 300, 200, true},
+                    BlendCase{16, 1, MakeColour(90, 20, 250), MakeColour(200, 200, 0), 1, 0, -9, -7, true},
+                    BlendCase{32, 3, MakeColour(0, 0, 0), MakeColour(255, 255, 255), 0, 1, 790, 590, true},
+                    BlendCase{20, 0, MakeColour(1, 2, 3), MakeColour(250, 1, 128), 1, 0, -3, 585, true},
+                    BlendCase{40, 2, MakeColour(128, 64, 32), 0, 0, 0, 780, -20, true},
+                    BlendCase{9, 1, kWhite, MakeColour(7, 7, 7), 0, 1, 795, 300, true},
+                    BlendCase{24, 2, MakeColour(10, 200, 30), MakeColour(5, 60, 90), 1, 0, 100, 100, false},
+                    BlendCase{40, 3, kWhite, MakeColour(9, 9, 9), 0, 1, -30, 200, false},
+                    BlendCase{12, 1, MakeColour(200, 0, 0), 0, 1, 0, 792, 594, false}));
