@@ -324,8 +324,10 @@ void CTextWin::BlendGradient(const FrameBuffer& frame, int32_t height, int32_t w
                              const GlyphEntry& entry, bool gradient, const GlyphEntry* under,
                              uint32_t underColour) const {
     const bool graded = gradient && colour != kWhite;
-    if (!frame.bits || entry.inkSpans.size() < size_t(height) || (under && under->inkSpans.size() < size_t(height)))
-        return;
+    // Cells of another size (none are kept across a size change) are not drawn.
+    const size_t cellBytes = size_t(height) * size_t(width) * 3;
+    auto fits = [&](const GlyphEntry& e) { return e.inkSpans.size() == size_t(height) && e.inkBytes.size() == cellBytes; };
+    if (!frame.bits || !fits(entry) || (under && !fits(*under))) return;
     // The columns inside the frame.
     const int32_t c0 = std::max(0, -GlyphX), c1 = std::min(width, frame.width - GlyphX);
     const GlyphPhases plain = PhasesOf(colour), underPhases = PhasesOf(underColour);
