@@ -82,16 +82,19 @@ void Sprite(benchmark::State& state, int mix, int32_t mode) {
     state.SetBytesProcessed(int64_t(state.iterations()) * 400 * 600 * 3);
 }
 
-void FullScreenAlpha(benchmark::State& state, int32_t mode, uint8_t alphaOffset = 0) {
+// Every pixel partial, over rows as wide as the screen; rows = 40 keeps
+// the picture and the back buffer in the core's cache (the arithmetic
+// alone).
+void FullScreenAlpha(benchmark::State& state, int32_t mode, uint8_t alphaOffset = 0, int rows = H) {
     Screen s;
-    PicturePtr p = MakePicture(W, H, 7, 0);
+    PicturePtr p = MakePicture(W, rows, 7, 0);
     p->Blend = mode;
     p->AlphaOffset = alphaOffset;
     for (auto _ : state) {
         s.draw.DrawPicture(*p);
         benchmark::DoNotOptimize(s.draw.Pixels);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * W * H * 3);
+    state.SetBytesProcessed(int64_t(state.iterations()) * W * rows * 3);
 }
 
 // Five layers: a background, three alpha characters and an opaque frame.
@@ -159,6 +162,9 @@ BENCHMARK_CAPTURE(FullScreenAlpha, dodge, BlendDodge);
 BENCHMARK_CAPTURE(FullScreenAlpha, screen, BlendScreen);
 BENCHMARK_CAPTURE(FullScreenAlpha, multiply, BlendMultiply);
 BENCHMARK_CAPTURE(FullScreenAlpha, alpha_offset, BlendNormal, uint8_t(100));
+BENCHMARK_CAPTURE(Memcpy, rows_800x40, size_t(W) * 40 * 3);
+BENCHMARK_CAPTURE(FullScreenAlpha, cached_normal, BlendNormal, uint8_t(0), 40);
+BENCHMARK_CAPTURE(FullScreenAlpha, cached_dodge, BlendDodge, uint8_t(0), 40);
 BENCHMARK_CAPTURE(Memcpy, sprite_400x600, size_t(400) * 600 * 3);
 BENCHMARK_CAPTURE(Sprite, all_partial, 0, BlendNormal);
 BENCHMARK_CAPTURE(Sprite, realistic_mix, 1, BlendNormal);

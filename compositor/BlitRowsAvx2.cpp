@@ -200,11 +200,12 @@ inline V Multiply(V s, V t) {
 // extra step.
 inline V Screen(V s, V t, V top) { return _mm256_xor_si256(Multiply(Not(s), Not(t)), top); }
 // s + t >= 255 exactly when t >= 255 - s; there the result is 254 when
-// s + t = 255 and s is not 0, else 255.
+// s + t = 255 and s is not 0, else 255. Within that range t = min(255 - s,
+// 254) holds exactly then (s = 0 leaves only t = 255).
 inline V Dodge(V s, V t, V top) {
     const V ns = Not(s);
     const V high = _mm256_cmpeq_epi8(_mm256_max_epu8(t, ns), t);
-    const V one = _mm256_andnot_si256(_mm256_cmpeq_epi8(s, Zero()), _mm256_cmpeq_epi8(t, ns));
+    const V one = _mm256_cmpeq_epi8(t, _mm256_min_epu8(ns, _mm256_set1_epi8(char(254))));
     return _mm256_blendv_epi8(Screen(s, t, top), _mm256_add_epi8(top, one), high);
 }
 
@@ -275,22 +276,33 @@ template <int32_t M, bool G>
     }
 }
 
-// The offset path's weight a pixel: a2, or a2 - offset for unequal alphas
-// (0, the pixel kept, when not positive).
-inline V OffsetWeights(const uint8_t* alpha, V offset) {
-    const V a0 = Plane<0>(alpha), a1 = Plane<1>(alpha), a2 = Plane<2>(alpha);
+// The two 16-byte windows Spread<0> reads for vector k, moved on by e bytes:
+// at each pixel start in them, its channel e.
+inline V SpreadWindows(const uint8_t* p, int k, int e) {
+    const int b = 32 * k, r0 = b % 3, r1 = (b + 16) % 3;
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + b - r0 + e));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + b + 16 - r1 + e));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+// Vector k of the offset path's weights: a pixel's a2, or a2 - offset for
+// unequal alphas (0, the pixel kept, when not positive), worked out at the
+// pixel starts of Spread<0>'s windows and spread by its shuffle. The
+// windows end within the step's 96 bytes.
+inline V OffsetWeights(const uint8_t* alpha, V offset, int k) {
+    const V a0 = SpreadWindows(alpha, k, 0), a1 = SpreadWindows(alpha, k, 1), a2 = SpreadWindows(alpha, k, 2);
     const V equal = _mm256_and_si256(_mm256_cmpeq_epi8(a0, a1), _mm256_cmpeq_epi8(a1, a2));
-    return _mm256_blendv_epi8(_mm256_subs_epu8(a2, offset), a2, equal);
+    const V w = _mm256_blendv_epi8(_mm256_subs_epu8(a2, offset), a2, equal);
+    return _mm256_shuffle_epi8(w, Load(kSpread[k].data()));
 }
 
 // Vector k of the weights of every pixel: its channel alphas, its a2 for
-// the rows whose channels share one, or the offset path's (pixel weights
-// given).
+// the rows whose channels share one, or the offset path's.
 template <Weight W>
-inline V Weights(const uint8_t* alpha, V pixelWeights, int k) {
+inline V Weights(const uint8_t* alpha, V offset, int k) {
     if constexpr (W == ChannelAlpha) return Load(alpha + 32 * k);
     if constexpr (W == ThirdAlpha) return Spread<2>(alpha, k);
-    return Expand(pixelWeights, k);
+    return OffsetWeights(alpha, offset, k);
 }
 
 // Partial pixels: t blended toward the value by the weight (0 elsewhere, which
@@ -301,11 +313,10 @@ template <int32_t M, bool G, Weight W>
     const V unset = _mm256_cmpeq_epi8(Load(p.partial), Zero());
     if (None(unset)) {
         const V grey = _mm256_xor_si256(GreyOfStep<M, G>(p.s), Flip());
-        const V pixel = W == OffsetAlpha ? OffsetWeights(p.alpha, offset) : Zero();
 #pragma GCC unroll 3
         for (int k = 0; k < 3; ++k) {
             const V t = Load(p.d + 32 * k);
-            Store(p.d + 32 * k, Blend(t, ValueOf<M, G, true>(p.s, grey, t, k), Weights<W>(p.alpha, pixel, k)));
+            Store(p.d + 32 * k, Blend(t, ValueOf<M, G, true>(p.s, grey, t, k), Weights<W>(p.alpha, offset, k)));
         }
         return;
     }
@@ -315,14 +326,13 @@ template <int32_t M, bool G, Weight W>
     if (!blends && None(only)) return;
     if (!blends && All(only)) return OpaqueStep<M, G>(p);
     const V grey = GreyOfStep<M, G>(p.s);
-    const V pixel = W == OffsetAlpha ? _mm256_and_si256(OffsetWeights(p.alpha, offset), partial) : Zero();
 #pragma GCC unroll 3
     for (int k = 0; k < 3; ++k) {
         const V t = Load(p.d + 32 * k), v = ValueOf<M, G>(p.s, grey, t, k);
         V r = t;
         if (blends) {
-            const V w = Weights<W>(p.alpha, pixel, k);
-            r = Blend(t, _mm256_xor_si256(v, Flip()), W == OffsetAlpha ? w : _mm256_and_si256(w, Expand(partial, k)));
+            const V w = _mm256_and_si256(Weights<W>(p.alpha, offset, k), Expand(partial, k));
+            r = Blend(t, _mm256_xor_si256(v, Flip()), w);
         }
         Store(p.d + 32 * k, _mm256_blendv_epi8(r, v, Expand(only, k)));
     }

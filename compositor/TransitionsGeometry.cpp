@@ -70,8 +70,13 @@ void MoveOrFill(uint8_t* row, int32_t k0, int32_t k1, const int32_t* offsets, co
             while (e < k1 && offsets[e] < 0) ++e;
             fill(k, e);
         } else {
-            while (e < k1 && offsets[e] >= 0) ++e;
-            GatherSpan(row, k, e, offsets, 0, base, guard, 0);
+            // Moves pixels up to the next one without a source.
+            for (bool more = true; more; ++e) {
+                const uint8_t* p = base + offsets[e];
+                more = e + 1 < k1 && offsets[e + 1] >= 0;
+                if (more && p != guard) std::memcpy(row + size_t(e) * 3, p, 4);
+                else std::memcpy(row + size_t(e) * 3, p, 3);
+            }
         }
         k = e;
     }

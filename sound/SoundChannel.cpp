@@ -109,7 +109,6 @@ void SoundChannel::DecodeAhead(int64_t carry) {
         std::memmove(data, data + (DecodedBytes - carry), size_t(carry));
         filled = carry;
     }
-    std::memset(data + filled, 0, size_t(size - filled));
     bool emptySinceRewind = false;
     while (ChannelEndState != EndDecodedAll && !DecodeFailed && filled <= size - ReadPiece) {
         long got = ReadPcm(data + filled, size - filled);
@@ -131,6 +130,7 @@ void SoundChannel::DecodeAhead(int64_t carry) {
         emptySinceRewind = false;
         filled += got;
     }
+    std::memset(data + filled, 0, size_t(size - filled));  // what was not decoded is silence
     DecodePosition += filled;
     DecodedBytes = filled;
     ReadPosition = 0;
@@ -212,11 +212,17 @@ void SoundChannel::RefillPlain() {
     uint32_t offset = 0;
     if (!DueHalf(offset)) return;
     const uint32_t half = HalfBytes();
-    std::vector<uint8_t> block(half, 0);
     const int64_t size = int64_t(StagingBuffer.size());
-    if (ReadPosition < size)
-        std::memcpy(block.data(), StagingBuffer.data() + ReadPosition, size_t(std::min<int64_t>(half, size - ReadPosition)));
-    WriteRing(offset, block.data(), half);
+    if (ReadPosition >= 0 && ReadPosition + half <= size) {
+        WriteRing(offset, StagingBuffer.data() + ReadPosition, half);
+    } else {
+        // The staging data ends inside this half: the rest is silence.
+        RefillBlock.assign(half, 0);
+        if (ReadPosition < size)
+            std::memcpy(RefillBlock.data(), StagingBuffer.data() + ReadPosition,
+                        size_t(std::min<int64_t>(half, size - ReadPosition)));
+        WriteRing(offset, RefillBlock.data(), half);
+    }
     const int64_t left = DecodedBytes - ReadPosition;
     if (ChannelEndState == EndDecodedAll && left <= int64_t(half)) {
         SavedToggle = HalfToggle;
@@ -291,10 +297,10 @@ void SoundChannel::RefillLooped() {
     uint32_t offset = 0;
     if (!DueHalf(offset)) return;
     const uint32_t half = HalfBytes();
-    std::vector<uint8_t> block(half, 0);
-    CopyLooped(block.data(), half);
+    RefillBlock.assign(half, 0);
+    CopyLooped(RefillBlock.data(), half);
     if (DecodeFailed) return;
-    WriteRing(offset, block.data(), half);
+    WriteRing(offset, RefillBlock.data(), half);
     if (DecodePosition < TotalBytes && ReadPosition >= DecodePosition - int64_t(half)) DecodeAheadLooped();
 }
 
@@ -382,6 +388,8 @@ void SoundChannel::Close() {
     Ring.reset();
     StagingBuffer.clear();
     StagingBuffer.shrink_to_fit();
+    RefillBlock.clear();
+    RefillBlock.shrink_to_fit();
     Clear();
 }
 

@@ -70,6 +70,7 @@ public:
     std::unique_ptr<platform::SoundBuffer> Ring;
     ByteBuffer StreamData{ByteBuffer::StepState};  // an OggMemoryStream
     std::vector<uint8_t> StagingBuffer;
+    std::vector<uint8_t> RefillBlock;  // a half being put together for the ring, kept between refills
     ChannelEvents Events;
     std::thread Thread;
     std::unique_ptr<ChannelDecoder> Decoder;
