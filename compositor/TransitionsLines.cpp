@@ -157,8 +157,8 @@ void SpreadMeans(uint8_t* __restrict next, const uint8_t* __restrict cur, const 
     }
 }
 
-constexpr int32_t kSmallest = 16;  // the largest block taken whole-row
-constexpr size_t kPad = 3 * kSmallest;  // bytes read past either end of a row
+constexpr int32_t kLargestWholeRow = 16;  // the largest block done over the whole row
+constexpr size_t kPad = 3 * kLargestWholeRow;  // bytes read past either end of a row
 
 // Scratch of the whole-row form, for one step.
 struct SmallBlocks {
@@ -190,7 +190,7 @@ struct SmallBlocks {
     // Whether a band takes this form.
     static bool Fits(const Band& band) {
         const bool targeted = band.target == -1 || band.target == 0 || band.target == 255;
-        return band.b > 1 && band.b <= kSmallest && (band.b & (band.b - 1)) == 0 && band.rows == band.b && targeted;
+        return band.b > 1 && band.b <= kLargestWholeRow && (band.b & (band.b - 1)) == 0 && band.rows == band.b && targeted;
     }
     std::vector<uint16_t> sums[2];
     std::vector<uint8_t> means[2], place;

@@ -46,14 +46,24 @@ void CDraw::StepWave() {
     for (int32_t r = 0; r < H; ++r)
         shift[size_t(r)] = Shift(float(std::cos(double(r) / double(P))), float(A), 2 * W);
     const int64_t count = int64_t(W) * H;
-    for (int32_t r = 0; r < H; ++r) {
+    const size_t rowBytes = size_t(W) * 3;
+    for (int32_t r = 0; r < H;) {
         const int32_t d = shift[size_t(r)];
-        uint8_t* row = Pixels + size_t(r) * size_t(W) * 3;
-        const uint8_t* srow = src + size_t(r) * size_t(W) * 3;
         const int32_t kIn0 = std::clamp(-d, 0, W), kIn1 = std::clamp(W - d, kIn0, W);
-        BlackenEveryOther(Pixels, count, int64_t(r) * W + d, kIn0);
-        waverows::TrailRun(row, srow, kIn0, kIn1, d);
-        BlackenEveryOther(Pixels, count, int64_t(r) * W + 2 * kIn1 + d, W - kIn1);
+        // Rows pushed right by the same distance run together, their loops
+        // interleaved (each waits on what it wrote itself). Their black
+        // pixels fall only in the rows below them and go first: as one by
+        // one, each is set before the row it falls in runs.
+        int32_t rows = 1;
+        if (d > 0)
+            while (rows < 4 && r + rows < H && shift[size_t(r + rows)] == d) ++rows;
+        for (int32_t i = 0; i < rows; ++i) BlackenEveryOther(Pixels, count, int64_t(r + i) * W + d, kIn0);
+        if (rows > 1)
+            for (int32_t i = 0; i < rows; ++i)
+                BlackenEveryOther(Pixels, count, int64_t(r + i) * W + 2 * kIn1 + d, W - kIn1);
+        waverows::TrailRunRows(Pixels + size_t(r) * rowBytes, src + size_t(r) * rowBytes, rowBytes, rows, kIn0, kIn1, d);
+        if (rows == 1) BlackenEveryOther(Pixels, count, int64_t(r) * W + 2 * kIn1 + d, W - kIn1);
+        r += rows;
     }
 }
 

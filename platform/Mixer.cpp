@@ -35,6 +35,18 @@ inline float SampleOf(const uint8_t* p) {
     else return float(int16_t(uint16_t(p[0]) | uint16_t(p[1]) << 8));
 }
 
+// One output frame of a buffer: both channels interpolated between the frame
+// at pa and the one at pb, scaled by the gain and added to acc.
+template <int Bits>
+inline void MixFrame(float* acc, const uint8_t* pa, const uint8_t* pb, size_t right, float t, float gain) {
+    const float a0 = SampleOf<Bits>(pa), b0 = SampleOf<Bits>(pb);
+    const float a1 = SampleOf<Bits>(pa + right), b1 = SampleOf<Bits>(pb + right);
+    acc[0] += (a0 + (b0 - a0) * t) * gain;
+    acc[1] += (a1 + (b1 - a1) * t) * gain;
+}
+
+inline float Fraction(uint64_t position) { return float(position & 0xFFFFFFFFu) / 4294967296.0f; }
+
 }  // namespace
 
 std::shared_ptr<Mixer> Mixer::Create(int32_t outputRate) {
@@ -245,13 +257,8 @@ void MixedBuffer::MixFrames(float* accumulator, uint32_t frames, int32_t outputR
         } else {
             const uint64_t frame = position_ >> 32;
             const uint64_t next = frame + 1 < frames_ ? frame + 1 : (looping_ ? 0 : frame);
-            const float t = float(position_ & 0xFFFFFFFFu) / 4294967296.0f;
-            const uint8_t* pa = data + frame * block;
-            const uint8_t* pb = data + next * block;
-            const float a0 = SampleOf<Bits>(pa), b0 = SampleOf<Bits>(pb);
-            const float a1 = SampleOf<Bits>(pa + right), b1 = SampleOf<Bits>(pb + right);
-            accumulator[i * 2] += (a0 + (b0 - a0) * t) * gain;
-            accumulator[i * 2 + 1] += (a1 + (b1 - a1) * t) * gain;
+            MixFrame<Bits>(accumulator + size_t(i) * 2, data + frame * block, data + next * block, right,
+                           Fraction(position_), gain);
             position_ += step;
             ++i;
         }
@@ -281,7 +288,7 @@ uint64_t MixedBuffer::InnerFrames(float* accumulator, uint32_t count, uint64_t p
     if (Bits == 16 && format_.channels == 2) {
         const __m128 g = _mm_set1_ps(gain);
         for (uint32_t i = 0; i < count; ++i, position += step) {
-            const float t = float(position & 0xFFFFFFFFu) / 4294967296.0f;
+            const float t = Fraction(position);
             // a0 a1 b0 b1: this frame and the next, sign-extended to floats.
             const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + (position >> 32) * block));
             const __m128 a = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(pair, pair), 16));
@@ -296,13 +303,8 @@ uint64_t MixedBuffer::InnerFrames(float* accumulator, uint32_t count, uint64_t p
 #endif
     const size_t right = format_.channels == 1 ? 0 : size_t(Bits / 8);
     for (uint32_t i = 0; i < count; ++i, position += step) {
-        const float t = float(position & 0xFFFFFFFFu) / 4294967296.0f;
         const uint8_t* pa = data + (position >> 32) * block;
-        const uint8_t* pb = pa + block;
-        const float a0 = SampleOf<Bits>(pa), b0 = SampleOf<Bits>(pb);
-        const float a1 = SampleOf<Bits>(pa + right), b1 = SampleOf<Bits>(pb + right);
-        accumulator[i * 2] += (a0 + (b0 - a0) * t) * gain;
-        accumulator[i * 2 + 1] += (a1 + (b1 - a1) * t) * gain;
+        MixFrame<Bits>(accumulator + size_t(i) * 2, pa, pa + block, right, Fraction(position), gain);
     }
     return position;
 }
