@@ -8,8 +8,9 @@
 // (b x 200 + s x 56) >> 8. The same list of moves serves every row, and a
 // move may read what an earlier one wrote, so a row is sequential; sixteen
 // rows are run side by side instead (their bytes transposed so that one
-// vector holds a byte of each), which gives the same bytes as running the
-// rows one by one.
+// vector holds a byte of each), or, when the moves fall into few runs by one
+// distance, each run is one loop along the rows: both give the same bytes as
+// running the rows one by one.
 namespace trailblocks {
 
 struct Move {
@@ -41,15 +42,17 @@ struct RowProgram {
     void AddSource(int32_t k, bool second);
 };
 
-// Runs the program on rows [0, H) of pixels (W pixels each); the sources
-// are pictures of the same size.
+// Runs the program on rows [0, H) of pixels (W pixels each), along the rows
+// or side by side, whichever its moves make faster; the sources are
+// pictures of the same size.
 void RunRows(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program, const uint8_t* first,
              const uint8_t* second);
-// The same with AVX2 (only where the processor has it) or without.
+// The same side by side with AVX2 (only where the processor has it) or
+// without.
 void RunRowsWith(bool avx2, uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program, const uint8_t* first,
                  const uint8_t* second);
-// The same a row at a time, moves from consecutive columns by one distance
-// run as one loop along the row: the form for programs of long runs.
+// The same along the rows, four at a time, moves from consecutive columns
+// by one distance run as one loop: the form for programs of long runs.
 void RunRowsAlong(uint8_t* pixels, int32_t W, int32_t H, const RowProgram& program, const uint8_t* first,
                   const uint8_t* second);
 // The same one row after another: the plain form, and the path on

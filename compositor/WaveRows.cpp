@@ -138,10 +138,6 @@ void TrailRunRows(uint8_t* row, const uint8_t* src, size_t stride, int32_t rows,
     TrailRunWith(avx2, row, src, stride, rows, k0, k1, d);
 }
 
-void TrailRun(uint8_t* row, const uint8_t* src, int32_t k0, int32_t k1, int32_t d) {
-    TrailRunRows(row, src, 0, 1, k0, k1, d);
-}
-
 void BlendBytes(uint8_t* __restrict to, const uint8_t* __restrict out, const uint8_t* __restrict in, size_t n,
                 int32_t a) {
     static const bool avx2 = HasAvx2();

@@ -13,11 +13,9 @@ inline uint8_t Trail(uint8_t b, uint8_t s) { return uint8_t(uint16_t(b * 200 + s
 
 // Pixel k + d of row := Trail(pixel k of row, pixel k of src) for k from k0
 // to k1 - 1 in that order, each pixel read as the earlier moves left it;
-// k0 + d and k1 - 1 + d lie inside the row.
-void TrailRun(uint8_t* row, const uint8_t* src, int32_t k0, int32_t k1, int32_t d);
-// The same in `rows` rows of row and src, `stride` bytes apart, which run
-// interleaved; TrailRunWith picks AVX2 or not (the form for processors
-// without it).
+// k0 + d and k1 - 1 + d lie inside the row. The same in each of `rows` rows
+// (of row and src alike, `stride` bytes apart), which run interleaved.
+// TrailRunWith picks AVX2 or not (the form for processors without it).
 void TrailRunRows(uint8_t* row, const uint8_t* src, size_t stride, int32_t rows, int32_t k0, int32_t k1, int32_t d);
 void TrailRunWith(bool avx2, uint8_t* row, const uint8_t* src, size_t stride, int32_t rows, int32_t k0, int32_t k1,
                   int32_t d);
