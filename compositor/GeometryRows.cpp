@@ -57,12 +57,14 @@ bool HasSsse3() {
     const int32_t blocks = int32_t(t.start.size());
     const size_t rowBytes = size_t(t.pixels) * 3;
     const ptrdiff_t readable = sourceEnd - sourceRow;
+    const int32_t* starts = t.start.data();
+    const std::array<uint8_t, 16>* shuffles = t.shuffle.data();
     for (int32_t b = 0; b < blocks; ++b) {
-        const int32_t s = t.start[size_t(b)];
+        const int32_t s = starts[b];
         const size_t at = size_t(b) * 12;
         if (s >= 0 && at + 16 <= rowBytes && s + 16 <= readable) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sourceRow + s));
-            const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.shuffle[size_t(b)].data()));
+            const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffles[b].data()));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(row + at), _mm_shuffle_epi8(v, m));
         } else {
             CopyPixels(row, sourceRow, t.columns.data(), b * 4, std::min(t.pixels, b * 4 + 4));

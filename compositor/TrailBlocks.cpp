@@ -222,9 +222,23 @@ inline __m256i TrailWords(__m256i b, __m128i s, __m256i w) {
     return _mm256_add_epi16(b, _mm256_mulhi_epi16(_mm256_sub_epi16(_mm256_cvtepu8_epi16(s), b), w));
 }
 
-void MoveWordLanes(__m256i* v, const __m128i* s, const RowProgram& program) {
+// Lines to ask for while the moves run: the next block's rows of each
+// picture, a few lines a move.
+struct Ahead {
+    const uint8_t* planes[3] = {nullptr, nullptr, nullptr};
+    size_t bytes = 0, at = 0;
+    void Next() {
+        if (at >= bytes) return;
+        for (const uint8_t* p : planes)
+            if (p) _mm_prefetch(reinterpret_cast<const char*>(p + at), _MM_HINT_T0);
+        at += 64;
+    }
+};
+
+void MoveWordLanes(__m256i* v, const __m128i* s, const RowProgram& program, Ahead& ahead) {
     const __m256i w = _mm256_set1_epi16(56 << 8);
     for (const Move& m : program.moves) {
+        ahead.Next();
         const size_t from = size_t(m.from) * 3, to = size_t(m.to) * 3;
         if (m.blacken) {
             v[to] = v[to + 1] = v[to + 2] = _mm256_setzero_si256();
@@ -309,7 +323,16 @@ void RunRowsSideBySideAvx2(uint8_t* pixels, int32_t W, int32_t H, const RowProgr
                 sourceLanes[q * 32 + 16 + size_t(j)] = _mm256_extracti128_si256(b[j], 1);
             }
         }
-        MoveWordLanes(lanes, sourceLanes, program);
+        Ahead ahead;
+        if (r0 + kLanes < H) {
+            const size_t next = size_t(r0 + kLanes) * rowBytes;
+            ahead.planes[0] = pixels + next;
+            ahead.planes[1] = first + next;
+            if (two) ahead.planes[2] = second + next;
+            ahead.bytes = size_t(std::min(kLanes, H - r0 - kLanes)) * rowBytes;
+        }
+        MoveWordLanes(lanes, sourceLanes, program, ahead);
+        while (ahead.at < ahead.bytes) ahead.Next();
         for (size_t q = 0; q < pairs; ++q) {
             __m256i a[16];
             // Words back to bytes: the pack works within halves, the

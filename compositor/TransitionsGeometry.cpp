@@ -39,7 +39,7 @@ void MoveRuns(uint8_t* row, int32_t k0, int32_t k1, const int32_t* offsets, cons
 }
 
 // Pixel k of row := pixel base + offsets[k] + shift for k in [k0, k1), each
-// sum inside base's picture: four bytes at a time in ascending order, the
+// sum (modulo 2^32) inside base's picture: four bytes at a time in ascending order, the
 // last pixel and a read of the guard three bytes. Each move first asks for
 // the line the same column reads `ahead` bytes further on, a few rows
 // later, so that the scattered loads from memory overlap the work.
@@ -48,12 +48,12 @@ void GatherSpan(uint8_t* row, int32_t k0, int32_t k1, const int32_t* offsets, in
     if (k0 >= k1) return;
     const uintptr_t early = reinterpret_cast<uintptr_t>(base) + uintptr_t(ahead);
     for (int32_t k = k0; k + 1 < k1; ++k) {
-        const int32_t o = offsets[k] + shift;
+        const int32_t o = int32_t(uint32_t(offsets[k]) + uint32_t(shift));
         if (ahead != 0) __builtin_prefetch(reinterpret_cast<const void*>(early + uintptr_t(intptr_t(o))));
         const uint8_t* p = base + o;
         std::memcpy(row + size_t(k) * 3, p, p == guard ? 3 : 4);
     }
-    std::memcpy(row + size_t(k1 - 1) * 3, base + (offsets[k1 - 1] + shift), 3);
+    std::memcpy(row + size_t(k1 - 1) * 3, base + int32_t(uint32_t(offsets[k1 - 1]) + uint32_t(shift)), 3);
 }
 
 // Pixel k of row := pixel base + offsets[k] where that is not negative, for
@@ -248,8 +248,8 @@ struct ColumnSpan {
     int32_t first, end;
 };
 template <typename Coordinate>
-[[gnu::always_inline]] inline ColumnSpan SpanWithin(ColumnSpan from, int32_t k0, int32_t k1, int32_t lo, int32_t hi, bool grows,
-                      Coordinate at) {
+[[gnu::always_inline]] inline ColumnSpan SpanWithin(ColumnSpan from, int32_t k0, int32_t k1, int32_t lo, int32_t hi,
+                                                    bool grows, Coordinate at) {
     if (grows)
         return {WalkTo(from.first, k0, k1, [&](int32_t k) { return at(k) >= lo; }),
                 WalkTo(from.end, k0, k1, [&](int32_t k) { return at(k) >= hi; })};

@@ -1,8 +1,11 @@
 #include "compositor/WaveRows.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+
+#include "common/CpuDispatch.h"
 
 namespace waverows {
 
@@ -147,21 +150,32 @@ void BlendBytes(uint8_t* __restrict to, const uint8_t* __restrict out, const uin
     for (size_t i = 0; i < n; ++i) to[i] = uint8_t(uint16_t(out[i] * keep + in[i] * take) >> 8);
 }
 
+namespace {
+
+// Bytes [0, bytes) from a black pixel on: every other pixel black, the
+// others' bytes kept, sixteen pixels a step.
+VELAMOR_CLONES("avx2", "default")
+void KeepEveryOther(uint8_t* p, size_t bytes) {
+    static constexpr auto kKeep = [] {
+        std::array<uint8_t, 96> keep{};
+        for (size_t j = 0; j < keep.size(); ++j) keep[j] = j % 6 < 3 ? 0 : 255;
+        return keep;
+    }();
+    size_t i = 0;
+    for (; i + kKeep.size() <= bytes; i += kKeep.size())
+        for (size_t j = 0; j < kKeep.size(); ++j) p[i + j] &= kKeep[j];
+    for (; i < bytes; i += 6) std::memset(p + i, 0, 3);
+}
+
+}  // namespace
+
 void BlackenEveryOther(uint8_t* pixels, int64_t count, int64_t position, int64_t n) {
     // The j with 0 <= position + 2j < count.
     const int64_t j0 = position >= 0 ? 0 : (1 - position) / 2;
     const int64_t j1 = position >= count ? 0 : std::min(n, (count - position + 1) / 2);
     if (j0 >= j1) return;
-    uint8_t* p = pixels + size_t(position + 2 * j0) * 3;
-    const size_t bytes = size_t(j1 - j0) * 6 - 3;  // up to the end of the last black pixel
-    // Eight pixels at a time, the others' bytes kept.
-    static constexpr uint8_t kKeep[48] = {0, 0, 0, 255, 255, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0, 255,
-                                          255, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0, 255, 255, 255, 0, 0,
-                                          0, 255, 255, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0, 255, 255, 255};
-    size_t i = 0;
-    for (; i + 48 <= bytes; i += 48)
-        for (size_t j = 0; j < 48; ++j) p[i + j] &= kKeep[j];
-    for (; i < bytes; i += 6) std::memset(p + i, 0, 3);
+    // Up to the end of the last black pixel.
+    KeepEveryOther(pixels + size_t(position + 2 * j0) * 3, size_t(j1 - j0) * 6 - 3);
 }
 
 }  // namespace waverows

@@ -230,10 +230,11 @@ void CTextWin::DrawGlyphSmooth(const FrameBuffer& frame, uint32_t pair) {
     if (DarkenCell == 1) HalveCell(frame);
     int32_t levels = 16;
 
-    auto layer = [&](GlyphLayer which, uint32_t colour, const Offsets& offsets) -> GlyphEntry& {
+    // A cached layer, else rendered at the offsets `offsets()` gives.
+    auto layer = [&](GlyphLayer which, uint32_t colour, auto offsets) -> GlyphEntry& {
         GlyphEntry* entry = caches_[which].Find(pair);
         if (!entry) {
-            RenderLayer(font, pair, colour, 4, offsets);
+            RenderLayer(font, pair, colour, 4, offsets());
             entry = &caches_[which].Insert(pair, bytes);
             CountCoverage(colour, *entry);
         }
@@ -241,17 +242,19 @@ void CTextWin::DrawGlyphSmooth(const FrameBuffer& frame, uint32_t pair) {
     };
 
     if (Outline == 1) {
-        const GlyphEntry& entry = layer(SmoothOutline, ShadowColour, {{5, 5}});
+        const GlyphEntry& entry = layer(SmoothOutline, ShadowColour, [] { return Offsets{{5, 5}}; });
         BlendCoverage(frame, 4 * LineHeight, 4 * width, ShadowColour, levels, shadowTables, entry, false);
         if (TextColour == VoicedPageColour) levels = 8;
     } else if (DropShadow == 1) {
-        Offsets offsets;
-        for (int32_t k = 0; k < EdgeWidth; ++k) offsets.push_back({EdgeWidth + k + 2, 2});
-        const GlyphEntry& entry = layer(SmoothShadow, ShadowColour, offsets);
+        const GlyphEntry& entry = layer(SmoothShadow, ShadowColour, [&] {
+            Offsets offsets;
+            for (int32_t k = 0; k < EdgeWidth; ++k) offsets.push_back({EdgeWidth + k + 2, 2});
+            return offsets;
+        });
         BlendCoverage(frame, 4 * LineHeight, 4 * width, ShadowColour, 16, shadowTables, entry, false);
     }
 
-    const GlyphEntry& entry = layer(SmoothCharacter, TextColour, CharacterOffsets(EdgeWidth));
+    const GlyphEntry& entry = layer(SmoothCharacter, TextColour, [&] { return CharacterOffsets(EdgeWidth); });
     BlendCoverage(frame, 4 * LineHeight, 4 * width, TextColour, levels, textTables, entry, true);
     JoinDirtyRect(GlyphX, GlyphY);
 }
@@ -321,8 +324,10 @@ void CTextWin::BlendGradient(const FrameBuffer& frame, int32_t height, int32_t w
                              const GlyphEntry& entry, bool gradient, const GlyphEntry* under,
                              uint32_t underColour) const {
     const bool graded = gradient && colour != kWhite;
-    if (!frame.bits || entry.inkSpans.size() < size_t(height) || (under && under->inkSpans.size() < size_t(height)))
-        return;
+    // Cells of another size (none are kept across a size change) are not drawn.
+    const size_t cellBytes = size_t(height) * size_t(width) * 3;
+    auto fits = [&](const GlyphEntry& e) { return e.inkSpans.size() == size_t(height) && e.inkBytes.size() == cellBytes; };
+    if (!frame.bits || !fits(entry) || (under && !fits(*under))) return;
     // The columns inside the frame.
     const int32_t c0 = std::max(0, -GlyphX), c1 = std::min(width, frame.width - GlyphX);
     const GlyphPhases plain = PhasesOf(colour), underPhases = PhasesOf(underColour);

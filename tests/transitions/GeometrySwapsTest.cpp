@@ -32,7 +32,8 @@ struct Frame {
     void Behind(int32_t r, int32_t k, bool copy) {
         uint8_t toward[3] = {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)};
         const bool inPicture = picture && r < picture->Height && k < picture->Width;
-        if (inPicture) std::memcpy(toward, picture->ColourPlane.data() + (size_t(r) * size_t(picture->Width) + size_t(k)) * 3, 3);
+        if (inPicture)
+            std::memcpy(toward, picture->ColourPlane.data() + (size_t(r) * size_t(picture->Width) + size_t(k)) * 3, 3);
         uint8_t* p = At(r, k);
         for (int c = 0; c < 3; ++c) {
             if (inPicture && copy) p[c] = toward[c];
@@ -78,7 +79,8 @@ void Expect(Frame& f, int effect, int32_t s, int32_t N) {
             for (int32_t k = 0; k < W; ++k) {
                 const double x = ustart + k * c, z = vstart + k * n;
                 const bool left = k < W / 2, lower = r < H / 2;
-                const double u0 = left ? 0 : W / 2, u1 = left ? W / 2 : W, v0 = lower ? 0 : H / 2, v1 = lower ? H / 2 : H;
+                const double u0 = left ? 0 : W / 2, u1 = left ? W / 2 : W;
+                const double v0 = lower ? 0 : H / 2, v1 = lower ? H / 2 : H;
                 // trunc(x) lies in [u0, u1) exactly when x does, or when x
                 // lies in (-1, 0) and u0 is 0.
                 const bool inU = x > -1 && std::trunc(x) >= u0 && std::trunc(x) < u1;
