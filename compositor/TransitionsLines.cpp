@@ -124,10 +124,11 @@ void ShiftedSums(uint16_t* __restrict next, const uint16_t* __restrict cur, size
 // means[i] := the block sum (sums[i] + sums[i + o], the last doubling pass)
 // >> Shift, pulled toward 255 (up), 0 (down) or not at all: (255 - m) x p
 // >> 8, and m x p >> 8 rounded up, are the floors of the signed pull, and
-// every product fits 16 bits (255 x 160).
+// every product fits 16 bits (255 x 160). The shift is a constant so that
+// the loop stays in 16-bit lanes.
 template <int Target, int Shift>
-VELAMOR_CLONES("avx2", "default")
-void BlockMeans(uint8_t* __restrict means, const uint16_t* __restrict sums, size_t o, uint16_t pull, size_t n) {
+[[gnu::always_inline]] inline void MeansOf(uint8_t* __restrict means, const uint16_t* __restrict sums, size_t o,
+                                           uint16_t pull, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         const uint16_t m = uint16_t(uint16_t(sums[i] + sums[i + o]) >> Shift);
         if constexpr (Target == 255)
@@ -138,14 +139,22 @@ void BlockMeans(uint8_t* __restrict means, const uint16_t* __restrict sums, size
             means[i] = uint8_t(m);
     }
 }
-using BlockMeansFn = void (*)(uint8_t*, const uint16_t*, size_t, uint16_t, size_t);
-// By target (none, 255, 0) and block size (2, 4, 8, 16).
 template <int Target>
-constexpr std::array<BlockMeansFn, 4> kMeansOf = {BlockMeans<Target, 2>, BlockMeans<Target, 4>, BlockMeans<Target, 6>,
-                                                  BlockMeans<Target, 8>};
-BlockMeansFn MeansFor(int32_t target, int32_t b) {
-    const size_t k = size_t(b == 2 ? 0 : b == 4 ? 1 : b == 8 ? 2 : 3);
-    return target == 255 ? kMeansOf<255>[k] : target == 0 ? kMeansOf<0>[k] : kMeansOf<-1>[k];
+[[gnu::always_inline]] inline void MeansOfBlocks(uint8_t* __restrict means, const uint16_t* __restrict sums,
+                                                 size_t o, int32_t b, uint16_t pull, size_t n) {
+    if (b == 2) return MeansOf<Target, 2>(means, sums, o, pull, n);
+    if (b == 4) return MeansOf<Target, 4>(means, sums, o, pull, n);
+    if (b == 8) return MeansOf<Target, 6>(means, sums, o, pull, n);
+    MeansOf<Target, 8>(means, sums, o, pull, n);
+}
+// The means of blocks of b x b pixels (b = 2, 4, 8, 16) toward the target
+// (-1: none).
+VELAMOR_CLONES("avx2", "default")
+void BlockMeans(uint8_t* __restrict means, const uint16_t* __restrict sums, size_t o, int32_t b, int32_t target,
+                uint16_t pull, size_t n) {
+    if (target == 255) return MeansOfBlocks<255>(means, sums, o, b, pull, n);
+    if (target == 0) return MeansOfBlocks<0>(means, sums, o, b, pull, n);
+    MeansOfBlocks<-1>(means, sums, o, b, pull, n);
 }
 
 VELAMOR_CLONES("avx2", "default")
@@ -178,7 +187,7 @@ struct SmallBlocks {
             s = sums[which].data();
         }
         uint8_t* m = means[0].data() + kPad;
-        MeansFor(band.target, band.b)(m, s, last, uint16_t(band.pull), n);
+        BlockMeans(m, s, last, band.b, band.target, uint16_t(band.pull), n);
         which = 1;
         for (size_t o = 3; o < size_t(band.b) * 3; o *= 2, which ^= 1) {
             uint8_t* next = 2 * o >= size_t(band.b) * 3 ? first : means[which].data() + kPad;
