@@ -175,6 +175,16 @@ public:
     RandomGenerator Random;
     PicturePtr IncomingSnapshot;
     PicturePtr OutgoingSnapshot;
+    // The page turn's and the perspective sweep's source snapshot turned
+    // column-major, kept from step to step of one run: valid for the
+    // snapshot `Of` while each step follows the step `Step`; emptied when a
+    // run starts or ends.
+    struct ColumnMajorSnapshot {
+        std::vector<uint32_t> Pixels;
+        const CPicture* Of = nullptr;
+        int32_t Step = -1;
+        void Release() { *this = ColumnMajorSnapshot{}; }
+    } SweepSource;
     std::vector<int32_t> BlendTable;  // 512 x 256 products d x a
     std::array<int32_t, 600> WavePeriodTable{};
     std::vector<uint8_t> SaveThumbnail;

@@ -22,6 +22,19 @@ void CopyPixels(uint8_t* row, const uint8_t* sourceRow, const int32_t* columns, 
     for (int32_t k = k0; k < k1; ++k) std::memcpy(row + size_t(k) * 3, sourceRow + columns[k], 3);
 }
 
+uint32_t Word(const uint8_t* pixel) {
+    uint32_t w = 0;
+    std::memcpy(&w, pixel, 3);
+    return w;
+}
+
+void TransposePlain(uint32_t* to, const uint8_t* from, int32_t W, int32_t H, int32_t v0, int32_t v1, int32_t u0,
+                    int32_t u1) {
+    for (int32_t v = v0; v < v1; ++v)
+        for (int32_t u = u0; u < u1; ++u)
+            to[size_t(u) * size_t(H) + size_t(v)] = Word(from + (size_t(v) * size_t(W) + size_t(u)) * 3);
+}
+
 #if defined(VELAMOR_GEOMETRY_SIMD)
 // Only the functions marked for AVX2 or SSSE3 use them; they run where the
 // processor has them.
@@ -71,9 +84,45 @@ bool HasSsse3() {
         }
     }
 }
+
+// Blocks of 4 x 4 pixels: four rows' 12 bytes widened to words by a
+// shuffle, then turned by unpacks. Each row's 16-byte load reads 4 bytes
+// past the block; the blocks where that would pass the picture, and the
+// edges, go pixel by pixel.
+[[gnu::target("ssse3")]] void TransposeSsse3(uint32_t* to, const uint8_t* from, int32_t W, int32_t H) {
+    const __m128i widen = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const size_t bytes = size_t(W) * size_t(H) * 3, stride = size_t(W) * 3;
+    const int32_t W4 = W & ~3, H4 = H & ~3;
+    for (int32_t v = 0; v < H4; v += 4) {
+        const uint8_t* row = from + size_t(v) * stride;
+        int32_t u = 0;
+        for (; u < W4 && size_t(v + 3) * stride + size_t(u) * 3 + 16 <= bytes; u += 4) {
+            const uint8_t* p = row + size_t(u) * 3;
+            __m128i x[4];
+            for (size_t i = 0; i < 4; ++i)
+                x[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * stride)), widen);
+            const __m128i ab0 = _mm_unpacklo_epi32(x[0], x[1]), cd0 = _mm_unpacklo_epi32(x[2], x[3]);
+            const __m128i ab2 = _mm_unpackhi_epi32(x[0], x[1]), cd2 = _mm_unpackhi_epi32(x[2], x[3]);
+            const __m128i y[4] = {_mm_unpacklo_epi64(ab0, cd0), _mm_unpackhi_epi64(ab0, cd0),
+                                  _mm_unpacklo_epi64(ab2, cd2), _mm_unpackhi_epi64(ab2, cd2)};
+            uint32_t* column = to + size_t(u) * size_t(H) + size_t(v);
+            for (size_t i = 0; i < 4; ++i)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(column + i * size_t(H)), y[i]);
+        }
+        TransposePlain(to, from, W, H, v, v + 4, u, W);
+    }
+    TransposePlain(to, from, W, H, H4, H, 0, W);
+}
 #endif
 
 }  // namespace
+
+void TransposePixels(uint32_t* to, const uint8_t* from, int32_t W, int32_t H) {
+#if defined(VELAMOR_GEOMETRY_SIMD)
+    if (HasSsse3()) return TransposeSsse3(to, from, W, H);
+#endif
+    TransposePlain(to, from, W, H, 0, H, 0, W);
+}
 
 void DimBytes(uint8_t* to, const uint8_t* p, const uint8_t* c, size_t n) {
 #if defined(VELAMOR_GEOMETRY_SIMD)

@@ -28,4 +28,9 @@ ScaledRow BuildScaledRow(const int32_t* columns, int32_t pixels);
 // on is read and nothing after the row's last pixel is written.
 void CopyScaledRow(uint8_t* row, const uint8_t* sourceRow, const uint8_t* sourceEnd, const ScaledRow& t);
 
+// The W x H picture of 3-byte pixels `from`, turned column-major with a
+// 4-byte word a pixel (its three bytes, then 0): pixel (v, u) goes to
+// to[u x H + v]. Reads no byte past the picture's W x H x 3.
+void TransposePixels(uint32_t* to, const uint8_t* from, int32_t W, int32_t H);
+
 }  // namespace geometryrows

@@ -68,6 +68,7 @@ bool CDraw::WholeScreenSnapshots() const {
 void CDraw::PrepareTransitionArea() {
     Area = TransitionArea{};
     TransitionStep = 0;
+    SweepSource.Release();
     const CPicture* in = IncomingSnapshot.get();
     if (!in || !Pixels) return;
     IncomingSnapshot->Rect = PictureRect{in->X, in->Y, in->X + in->Width, in->Y + in->Height, {0, 0, 0}};
@@ -107,10 +108,12 @@ void CDraw::CopyIncoming() {
     TransitionActive = 0;
     Area = TransitionArea{};
     Clip.Clear();
+    SweepSource.Release();
 }
 
 void CDraw::EndWithoutCopy() {
     TransitionActive = 0;
+    SweepSource.Release();
     Area = TransitionArea{};
     UsedRowOffsets.fill(0);
 }

@@ -425,22 +425,14 @@ VELAMOR_CLONES("avx2", "default") static void SweepOffsets(int32_t* __restrict o
 // Copies each buffer row from the sweep's source: column k takes source
 // row trunc(r x V(k)) + o(k) at column u(k); an uncovered pixel is dimmed
 // toward the background colour or copied from the background picture, in
-// place. Columns from firstColumn on are redrawn. u grows with k, so the
-// columns with a source column are one span; outside it whole runs are
+// place. Columns from firstColumn on are redrawn; [first, end) are the
+// columns with a source column (u grows with k); outside it whole runs are
 // filled.
-static void DrawSweep(CDraw& d, const SweepColumns& t, const CPicture& source, int32_t firstColumn) {
+static void DrawSweepRows(CDraw& d, const SweepColumns& t, const CPicture& source, int32_t firstColumn, int32_t first,
+                          int32_t end, bool narrow) {
     const int32_t W = d.ScreenWidth, H = d.ScreenHeight;
-    if (firstColumn >= W) return;
     const uint8_t* src = source.ColourPlane.data();
     const std::vector<uint8_t> colourRow = ColourRow(d.BackgroundColour, W);
-    // Products that fit 32 bits truncate the same way as 64-bit ones; below
-    // 2^30 their sums with the row offsets fit too.
-    const double largest = *std::max_element(t.scale.begin(), t.scale.end()) * double(H);
-    const bool narrow = largest < 1073741824.0;
-    int32_t first = firstColumn;
-    while (first < W && t.u[size_t(first)] < 0) ++first;
-    int32_t end = first;
-    while (end < W && t.u[size_t(end)] >= 0) ++end;
     std::vector<int32_t> offset(static_cast<size_t>(W));
     for (int32_t r = 0; r < H; ++r) {
         uint8_t* row = d.Pixels + size_t(r) * size_t(W) * 3;
@@ -459,6 +451,94 @@ static void DrawSweep(CDraw& d, const SweepColumns& t, const CPicture& source, i
                 offset[size_t(k)] = u >= 0 && v >= 0 && v < H ? (int32_t(v) * W + u) * 3 : -1;
             }
         MoveOrFill(row, first, end, offset.data(), src, FinalPixel(source), fill);
+    }
+}
+
+// The sweep's source turned column-major, built at the first step of a run
+// that reads this snapshot and kept while the steps follow one another.
+static const uint32_t* ColumnMajorSource(CDraw& d, const CPicture& source) {
+    CDraw::ColumnMajorSnapshot& c = d.SweepSource;
+    const size_t pixels = size_t(d.ScreenWidth) * size_t(d.ScreenHeight);
+    if (c.Of != &source || c.Step + 1 != d.TransitionStep || c.Pixels.size() != pixels) {
+        c.Pixels.resize(pixels);
+        geometryrows::TransposePixels(c.Pixels.data(), source.ColourPlane.data(), d.ScreenWidth, d.ScreenHeight);
+        c.Of = &source;
+    }
+    c.Step = d.TransitionStep;
+    return c.Pixels.data();
+}
+
+// The same frame as DrawSweepRows, for products that fit 32 bits. Source
+// row v grows with the buffer row, so each column reads the picture for
+// one run of rows [lo, hi); the rows fill the other pixels first, then the
+// moved ones are copied in strips of columns from the column-major source,
+// each column's reads rising through consecutive words.
+static void DrawSweep(CDraw& d, const SweepColumns& t, const CPicture& source, int32_t firstColumn) {
+    const int32_t W = d.ScreenWidth, H = d.ScreenHeight;
+    if (firstColumn >= W) return;
+    // Products that fit 32 bits truncate the same way as 64-bit ones; below
+    // 2^30 their sums with the row offsets fit too.
+    const double largest = *std::max_element(t.scale.begin(), t.scale.end()) * double(H);
+    const double smallest = *std::min_element(t.scale.begin(), t.scale.end());
+    const bool narrow = largest < 1073741824.0;
+    int32_t first = firstColumn;
+    while (first < W && t.u[size_t(first)] < 0) ++first;
+    int32_t end = first;
+    while (end < W && t.u[size_t(end)] >= 0) ++end;
+    if (!narrow || !(smallest > 0.0)) return DrawSweepRows(d, t, source, firstColumn, first, end, narrow);
+    const double* scale = t.scale.data();
+    const int32_t* rowOffset = t.offset.data();
+    auto sourceRow = [&](int32_t r, int32_t k) { return int32_t(r * scale[k]) + rowOffset[k]; };
+    std::vector<int32_t> lo(static_cast<size_t>(W)), hi(static_cast<size_t>(W));
+    for (int32_t k = first; k < end; ++k) {
+        auto firstAt = [&](int32_t from, int32_t atLeast) {
+            const double guess = std::clamp((atLeast - rowOffset[k]) / scale[k], 0.0, double(H));
+            return WalkTo(int32_t(guess), from, H, [&](int32_t r) { return sourceRow(r, k) >= atLeast; });
+        };
+        lo[size_t(k)] = firstAt(0, 0);
+        hi[size_t(k)] = firstAt(lo[size_t(k)], H);
+    }
+    const std::vector<uint8_t> colourRow = ColourRow(d.BackgroundColour, W);
+    for (int32_t r = 0; r < H; ++r) {
+        uint8_t* row = d.Pixels + size_t(r) * size_t(W) * 3;
+        int32_t bgWidth = 0;
+        const uint8_t* bgRow = BackgroundRow(d, r, bgWidth);
+        auto fill = [&](int32_t k0, int32_t k1) {
+            FillBehind(row, row, k0, k1, bgRow, bgWidth, colourRow.data(), true);
+        };
+        fill(firstColumn, first);
+        fill(end, W);
+        auto moved = [&](int32_t k) { return r >= lo[size_t(k)] && r < hi[size_t(k)]; };
+        for (int32_t k = first; k < end;) {
+            int32_t e = k;
+            if (moved(k)) {
+                while (e < end && moved(e)) ++e;
+            } else {
+                while (e < end && !moved(e)) ++e;
+                fill(k, e);
+            }
+            k = e;
+        }
+    }
+    const uint32_t* columns = ColumnMajorSource(d, source);
+    constexpr int32_t kStrip = 8;
+    for (int32_t k0 = first; k0 < end; k0 += kStrip) {
+        const int32_t k1 = std::min(end, k0 + kStrip);
+        const uint32_t* column[kStrip];
+        int32_t r0 = H, r1 = 0;
+        for (int32_t k = k0; k < k1; ++k) {
+            column[k - k0] = columns + size_t(t.u[size_t(k)]) * size_t(H);
+            r0 = std::min(r0, lo[size_t(k)]);
+            r1 = std::max(r1, hi[size_t(k)]);
+        }
+        for (int32_t r = r0; r < r1; ++r) {
+            uint8_t* row = d.Pixels + size_t(r) * size_t(W) * 3;
+            for (int32_t k = k0; k < k1; ++k) {
+                if (r < lo[size_t(k)] || r >= hi[size_t(k)]) continue;
+                const uint32_t word = column[k - k0][sourceRow(r, k)];
+                std::memcpy(row + size_t(k) * 3, &word, 3);
+            }
+        }
     }
 }
 

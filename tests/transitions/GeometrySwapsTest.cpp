@@ -177,3 +177,39 @@ TEST_F(GeometrySwapsTest, EveryFrameFollowsThePerPixelRules) {
                 EXPECT_GT(steps, 10) << effect;
             }
 }
+
+// The sweeps keep a copy of their source between steps: a run stopped
+// midway (cancelled by a skip, or simply dropped) and a snapshot repainted
+// before the next run must not show the old picture.
+TEST_F(GeometrySwapsTest, ANewRunReadsTheRepaintedSnapshot) {
+    std::mt19937 rng(11);
+    for (int effect : {22, 23})
+        for (bool cancel : {true, false}) {
+            Screens(61, 47);
+            CDraw& d = m->Draw;
+            d.BackgroundColour = 0x2090E0;
+            auto paint = [&] {
+                for (auto* plane : {&d.OutgoingSnapshot->ColourPlane, &d.IncomingSnapshot->ColourPlane})
+                    for (auto& byte : *plane) byte = uint8_t(rng());
+            };
+            paint();
+            Start(effect);
+            for (int i = 0; i < 4 && d.TransitionRunning(); ++i) DueStep();
+            ASSERT_TRUE(d.TransitionRunning());
+            if (cancel) d.CancelTransition();
+            else d.TransitionActive = 0;
+            paint();
+            Start(effect);
+            Frame f{d.ScreenWidth, d.ScreenHeight, {}, d.OutgoingSnapshot->ColourPlane.data(),
+                    d.IncomingSnapshot->ColourPlane.data(), nullptr, d.BackgroundColour, {}};
+            const size_t bytes = d.OutgoingSnapshot->ColourPlane.size();
+            for (int i = 0; i < 3; ++i) {
+                f.b.assign(d.Pixels, d.Pixels + bytes);
+                const int32_t s = d.TransitionStep, N = d.TransitionSteps;
+                DueStep();
+                Expect(f, effect, s, N);
+                ASSERT_EQ(0, std::memcmp(d.Pixels, f.want.data(), bytes))
+                    << "effect " << effect << (cancel ? ", cancelled" : ", dropped") << ", step " << s;
+            }
+        }
+}
