@@ -454,6 +454,21 @@ static void DrawSweepRows(CDraw& d, const SweepColumns& t, const CPicture& sourc
     }
 }
 
+// Rows [a, b) of a strip of eight columns all of whose pixels move: pixel
+// k of row r (at to + r x stride) := column[k][trunc(r x scale[k]) +
+// rowOffset[k]]; four bytes a pixel in ascending order, the last three.
+VELAMOR_CLONES("avx2", "default") static void SweepStrip(uint8_t* to, size_t stride, const uint32_t* const* column,
+                                                        const double* scale, const int32_t* rowOffset, int32_t a,
+                                                        int32_t b) {
+    for (int32_t r = a; r < b; ++r) {
+        int32_t v[8];
+        for (int32_t k = 0; k < 8; ++k) v[k] = int32_t(r * scale[k]) + rowOffset[k];
+        uint8_t* row = to + size_t(r) * stride;
+        for (int32_t k = 0; k < 7; ++k) std::memcpy(row + k * 3, column[k] + v[k], 4);
+        std::memcpy(row + 21, column[7] + v[7], 3);
+    }
+}
+
 // The sweep's source turned column-major, built at the first step of a run
 // that reads this snapshot and kept while the steps follow one another.
 static const uint32_t* ColumnMajorSource(CDraw& d, const CPicture& source) {
@@ -498,6 +513,23 @@ static void DrawSweep(CDraw& d, const SweepColumns& t, const CPicture& source, i
         lo[size_t(k)] = firstAt(0, 0);
         hi[size_t(k)] = firstAt(lo[size_t(k)], H);
     }
+    // Strips of eight columns: rows [r0, r1) move some of a strip's pixels,
+    // rows [a, b) all of them.
+    constexpr int32_t kStrip = 8;
+    struct Strip {
+        int32_t k0, k1, r0, r1, a, b;
+    };
+    std::vector<Strip> strips;
+    for (int32_t k0 = first; k0 < end; k0 += kStrip) {
+        Strip p{k0, std::min(end, k0 + kStrip), H, 0, 0, H};
+        for (int32_t k = p.k0; k < p.k1; ++k) {
+            p.r0 = std::min(p.r0, lo[size_t(k)]);
+            p.r1 = std::max(p.r1, hi[size_t(k)]);
+            p.a = std::max(p.a, lo[size_t(k)]);
+            p.b = std::min(p.b, hi[size_t(k)]);
+        }
+        strips.push_back(p);
+    }
     const std::vector<uint8_t> colourRow = ColourRow(d.BackgroundColour, W);
     for (int32_t r = 0; r < H; ++r) {
         uint8_t* row = d.Pixels + size_t(r) * size_t(W) * 3;
@@ -508,37 +540,46 @@ static void DrawSweep(CDraw& d, const SweepColumns& t, const CPicture& source, i
         };
         fill(firstColumn, first);
         fill(end, W);
-        auto moved = [&](int32_t k) { return r >= lo[size_t(k)] && r < hi[size_t(k)]; };
-        for (int32_t k = first; k < end;) {
-            int32_t e = k;
-            if (moved(k)) {
-                while (e < end && moved(e)) ++e;
-            } else {
-                while (e < end && !moved(e)) ++e;
-                fill(k, e);
-            }
-            k = e;
+        // The unmoved pixels, gathered into runs across the strips.
+        int32_t run = -1;
+        auto moved = [&](int32_t k) {
+            if (run >= 0) fill(run, k);
+            run = -1;
+        };
+        auto unmoved = [&](int32_t k) {
+            if (run < 0) run = k;
+        };
+        for (const Strip& p : strips) {
+            if (r >= p.a && r < p.b) moved(p.k0);
+            else if (r < p.r0 || r >= p.r1) unmoved(p.k0);
+            else
+                for (int32_t k = p.k0; k < p.k1; ++k) {
+                    if (r >= lo[size_t(k)] && r < hi[size_t(k)]) moved(k);
+                    else unmoved(k);
+                }
         }
+        moved(end);
     }
     const uint32_t* columns = ColumnMajorSource(d, source);
-    constexpr int32_t kStrip = 8;
-    for (int32_t k0 = first; k0 < end; k0 += kStrip) {
-        const int32_t k1 = std::min(end, k0 + kStrip);
+    for (const Strip& p : strips) {
         const uint32_t* column[kStrip];
-        int32_t r0 = H, r1 = 0;
-        for (int32_t k = k0; k < k1; ++k) {
-            column[k - k0] = columns + size_t(t.u[size_t(k)]) * size_t(H);
-            r0 = std::min(r0, lo[size_t(k)]);
-            r1 = std::max(r1, hi[size_t(k)]);
-        }
-        for (int32_t r = r0; r < r1; ++r) {
-            uint8_t* row = d.Pixels + size_t(r) * size_t(W) * 3;
-            for (int32_t k = k0; k < k1; ++k) {
-                if (r < lo[size_t(k)] || r >= hi[size_t(k)]) continue;
-                const uint32_t word = column[k - k0][sourceRow(r, k)];
-                std::memcpy(row + size_t(k) * 3, &word, 3);
+        for (int32_t k = p.k0; k < p.k1; ++k) column[k - p.k0] = columns + size_t(t.u[size_t(k)]) * size_t(H);
+        const bool whole = p.k1 - p.k0 == kStrip && p.a < p.b;
+        const int32_t a = whole ? p.a : p.r1, b = whole ? p.b : p.r1;
+        auto some = [&](int32_t from, int32_t to) {
+            for (int32_t r = from; r < to; ++r) {
+                uint8_t* row = d.Pixels + size_t(r) * size_t(W) * 3;
+                for (int32_t k = p.k0; k < p.k1; ++k) {
+                    if (r < lo[size_t(k)] || r >= hi[size_t(k)]) continue;
+                    const uint32_t word = column[k - p.k0][sourceRow(r, k)];
+                    std::memcpy(row + size_t(k) * 3, &word, 3);
+                }
             }
-        }
+        };
+        some(p.r0, a);
+        if (whole)
+            SweepStrip(d.Pixels + size_t(p.k0) * 3, size_t(W) * 3, column, scale + p.k0, rowOffset + p.k0, a, b);
+        some(b, p.r1);
     }
 }
 
