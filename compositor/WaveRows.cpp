@@ -91,22 +91,30 @@ void TrailForward(uint8_t* from, size_t gap, const uint8_t* s, size_t n, size_t 
     }
 }
 
+// Trail(b, s) as (25 b + 7 s) >> 5 (both terms of b x 200 + s x 56 are
+// multiples of 8): on a chain, two address adds and a shift instead of a
+// multiply.
+inline uint32_t TrailStep(uint32_t b, uint32_t s) { return (b * 25 + s * 7) >> 5; }
+
 // A forward run over a distance of G bytes below a block: G chains of
 // bytes a row, each step blending the chain's last value, kept in a
 // register; up to four rows at once.
 template <size_t G>
 void TrailNear(uint8_t* from, const uint8_t* s, size_t n, size_t stride, int32_t rows) {
     constexpr int32_t kRows = 4;
-    uint8_t c[kRows][G] = {};
+    uint32_t c[kRows][G] = {};
     rows = std::min(rows, kRows);
-    for (int32_t r = 0; r < rows; ++r) std::memcpy(c[r], from + r * stride, G);
+    for (int32_t r = 0; r < rows; ++r)
+        for (size_t j = 0; j < G; ++j) c[r][j] = from[r * stride + j];
     uint8_t* to = from + G;
     size_t i = 0;
     for (; i + G <= n; i += G)
         for (int32_t r = 0; r < rows; ++r)
-            for (size_t j = 0; j < G; ++j) to[r * stride + i + j] = c[r][j] = Trail(c[r][j], s[r * stride + i + j]);
+            for (size_t j = 0; j < G; ++j)
+                to[r * stride + i + j] = uint8_t(c[r][j] = TrailStep(c[r][j], s[r * stride + i + j]));
     for (int32_t r = 0; r < rows; ++r)
-        for (size_t j = 0; j < G && i + j < n; ++j) to[r * stride + i + j] = Trail(c[r][j], s[r * stride + i + j]);
+        for (size_t j = 0; j < G && i + j < n; ++j)
+            to[r * stride + i + j] = uint8_t(TrailStep(c[r][j], s[r * stride + i + j]));
 }
 
 }  // namespace
