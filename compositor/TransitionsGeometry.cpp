@@ -460,9 +460,20 @@ static void DrawSweepRows(CDraw& d, const SweepColumns& t, const CPicture& sourc
 VELAMOR_CLONES("avx2", "default") static void SweepStrip(uint8_t* to, size_t stride, const uint32_t* const* column,
                                                         const double* scale, const int32_t* rowOffset, int32_t a,
                                                         int32_t b) {
+    typedef double Doubles __attribute__((vector_size(32)));
+    typedef int32_t Ints __attribute__((vector_size(16)));
+    Doubles s[2];
+    Ints o[2];
+    std::memcpy(s, scale, sizeof s);
+    std::memcpy(o, rowOffset, sizeof o);
     for (int32_t r = a; r < b; ++r) {
+        const double y = r;
+        const Doubles yy = {y, y, y, y};
         int32_t v[8];
-        for (int32_t k = 0; k < 8; ++k) v[k] = int32_t(r * scale[k]) + rowOffset[k];
+        for (int32_t h = 0; h < 2; ++h) {
+            const Ints sum = __builtin_convertvector(yy * s[h], Ints) + o[h];
+            std::memcpy(v + h * 4, &sum, sizeof sum);
+        }
         uint8_t* row = to + size_t(r) * stride;
         for (int32_t k = 0; k < 7; ++k) std::memcpy(row + k * 3, column[k] + v[k], 4);
         std::memcpy(row + 21, column[7] + v[7], 3);
