@@ -160,8 +160,9 @@ void BlockMeans(uint8_t* __restrict means, const uint16_t* __restrict sums, size
 VELAMOR_CLONES("avx2", "default")
 void SpreadMeans(uint8_t* __restrict next, const uint8_t* __restrict cur, const uint8_t* __restrict place,
                  uint8_t bit, size_t o, size_t n) {
+    const uint8_t* back = cur - o;  // inside the kPad bytes the means buffers keep before a row
     for (size_t i = 0; i < n; ++i) {
-        const uint8_t before = cur[i - o], own = cur[i];  // both read: a select, no branch
+        const uint8_t before = back[i], own = cur[i];  // both read: a select, no branch
         next[i] = (place[i] & bit) ? before : own;
     }
 }
